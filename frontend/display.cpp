@@ -1,0 +1,54 @@
+#include "frontend/display.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/settings.h"
+
+namespace tchess {
+
+void squaretext(int s, char* out) {
+    out[0] = static_cast<char>('a' + s % 16);
+    out[1] = static_cast<char>('1' + s / 16);
+    out[2] = '\0';
+}
+
+void movetext(const move& m, char* out, bool letter) {
+    squaretext(m.from, out);
+    squaretext(m.to, out + 2);
+    if (letter && m.special > 1) {
+        out[4] = " PNBRQK"[m.special];
+        out[5] = '\0';
+    }
+}
+
+bool typedsquares(const char* word, int& from, int& to) {
+    // A shorter word would put its terminator among the four characters.
+    if (std::strlen(word) < 4) return false;
+    const auto c = [word](int i) { return static_cast<unsigned char>(word[i]); };
+    from = c(0) + 16 * c(1) - 881;
+    to = c(2) + 16 * c(3) - 881;
+    return true;
+}
+
+void displayboard() {
+    if (xboard != 0) return;
+    constexpr const char* letters = " PNBRQKpnbrqk";
+    const boardflags& f = board.flags;
+    std::printf("Move No:%d\n", (f.ply + 1) / 2);
+    std::printf("Trans Table = %d Board Hash = %ld\n", f.hashkey[0], static_cast<long>(f.hashkey[1]));
+    std::printf("-----------------\n");
+    for (int rank = 7; rank >= 0; rank--) {
+        char line[18];
+        for (int file = 0; file < 8; file++) {
+            const square& q = board.squares[16 * rank + file];
+            line[2 * file] = '|';
+            line[2 * file + 1] = letters[q.color == black ? q.piece + 6 : q.piece];
+        }
+        line[16] = '|';
+        line[17] = '\0';
+        std::printf("%s\n-----------------\n", line);
+    }
+}
+
+} // namespace tchess

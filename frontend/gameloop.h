@@ -1,0 +1,16 @@
+// The game: at each turn the computer or the interpreter supplies the move
+// of the colour to move; the move is recorded, played, shown and tested
+// for the end of the game.
+#pragma once
+
+namespace tchess {
+
+// Fresh keys, an empty transposition table, the initial position, the base
+// square tables and the attack table, in that order.
+void initgame();
+
+// Plays until the game is over (at the console) or until quit or the end of
+// input (in xboard mode, where one process plays game after game).
+int gameloop();
+
+} // namespace tchess

@@ -1,0 +1,18 @@
+#include "eval/squaretable.h"
+#include "frontend/gameloop.h"
+#include "movegen/attack.h"
+#include "position/position.h"
+#include "search/transtable.h"
+
+namespace tchess {
+
+void initgame() {
+    // The key tables must be filled before initboard sums them, and the
+    // attack table must exist before the first move list is generated.
+    inittranstable();
+    initboard();
+    initsquaretable();
+    initattacktab();
+}
+
+} // namespace tchess

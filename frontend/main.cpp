@@ -1,0 +1,8 @@
+#include "frontend/gameloop.h"
+#include "frontend/settings.h"
+
+int main(int argc, char** argv) {
+    tchess::startup(argc, argv);
+    tchess::initgame();
+    return tchess::gameloop();
+}

@@ -1,0 +1,27 @@
+// The settings of a run: set at start-up and by the command-line options,
+// changed later by the commands of the interpreter.
+#pragma once
+
+namespace tchess {
+
+constexpr int notimelimit = 33554432; // 2^25 seconds: no practical limit
+
+extern int maxdepth;    // the root search counts its iterations in it
+extern int depthsetting; // the depth a search without time limit stops after
+extern int maxtime;     // seconds for one computer move
+extern int dispboard;
+extern int disppv;
+extern int compplayer; // colour the computer plays
+extern int xboard;     // non-zero once the front end has said "xboard"
+extern int compboth;   // the computer plays both colours
+extern int humanboth;  // the interpreter supplies both colours
+
+extern "C" void catch_sigint(int sig);
+
+// Start-up steps 1 to 6: unbuffered streams, the interrupt handler, the
+// banner, the settings' start-up values and the command-line options.
+void startup(int argc, char** argv);
+// The options alone, applied to the current settings.
+void readoptions(int argc, char** argv);
+
+} // namespace tchess

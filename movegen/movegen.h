@@ -1,0 +1,42 @@
+// Legal move lists. Every candidate enters a list through addmove, which
+// plays it, keeps it only when the mover's king is then safe, stamps it
+// with its history count and takes it back: the board, piece lists, pawn
+// counts and the whole header are as before after any generation.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace tchess {
+
+// History counts, [to64][from64]; wrap like the unsigned 32-bit counts
+// they are, and are aged by a 4-bit unsigned shift.
+extern uint32_t movehist[64][64];
+
+inline constexpr int sq64(int s) { return (s & 7) + ((s & 0x70) >> 1); }
+
+void addmove(int side, move& m, movelist& ml);
+
+// Appends every legal move of `side` to `ml` (not cleared first), then
+// sorts the whole list with capcompare: captures by victim, then history.
+void genmoves(int side, movelist& ml);
+void pawnmoves(int side, movelist& ml, int sq);
+void knightmoves(int side, movelist& ml, int sq);
+void bishopmoves(int side, movelist& ml, int sq);
+void rookmoves(int side, movelist& ml, int sq);
+void kingmoves(int side, movelist& ml, int sq);
+
+// Appends every legal capture of `side` (no quiet promotion, never the
+// enemy king), then sorts the whole list with capcompare.
+void gencaptures(int side, movelist& ml);
+void pawnattacks(int side, movelist& ml, int sq);
+
+int capcompare(const void* a, const void* b);
+// The same order as a strict less-than for the library sort.
+inline bool capbefore(const move& a, const move& b) {
+    return a.captured != b.captured ? a.captured > b.captured : a.score > b.score;
+}
+void sortcaptures(movelist& ml);
+
+} // namespace tchess

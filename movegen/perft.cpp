@@ -1,0 +1,39 @@
+#include "movegen/perft.h"
+
+#include "movegen/movegen.h"
+
+namespace tchess {
+
+uint64_t perft(int side, int depth) {
+    movelist ml;
+    genmoves(side, ml);
+    if (depth <= 1) return depth == 1 ? static_cast<uint64_t>(ml.last + 1) : 1;
+    uint64_t total = 0;
+    for (int i = 0; i <= ml.last; i++) {
+        const boardflags saved = board.flags;
+        playmove(side, ml.moves[i]);
+        total += perft(opponent[side], depth - 1);
+        unplaymove(side, ml.moves[i]);
+        board.flags = saved;
+    }
+    return total;
+}
+
+uint64_t perftdivide(int side, int depth, perftdivision& out) {
+    movelist ml;
+    genmoves(side, ml);
+    out.count = ml.last + 1;
+    uint64_t total = 0;
+    for (int i = 0; i <= ml.last; i++) {
+        const boardflags saved = board.flags;
+        playmove(side, ml.moves[i]);
+        out.moves[i] = ml.moves[i];
+        out.leaves[i] = depth <= 1 ? 1 : perft(opponent[side], depth - 1);
+        total += out.leaves[i];
+        unplaymove(side, ml.moves[i]);
+        board.flags = saved;
+    }
+    return total;
+}
+
+} // namespace tchess

@@ -1,0 +1,73 @@
+#include "position/position.h"
+
+#include <cstdlib>
+
+namespace tchess {
+
+boardtype board;
+int32_t piecetable[3][16];
+int32_t pawnfield[3][8];
+boardflags flaglist[maxplies];
+move oldmoves[maxplies];
+move bmove;
+int32_t gamestate;
+int32_t transtindex[2][16][128];
+int32_t sv[3][8][128];
+
+square emptysquare;
+move emptymove;
+capturepair nocapture;
+
+void filltranstindex() {
+    for (int j = 0; j < 2; j++)
+        for (int r = 0; r < 14; r++)
+            for (int s = 0; s < 128; s++)
+                if (onboard(s)) transtindex[j][r][s] = std::rand() % 32768;
+}
+
+void computekeys(int32_t key[2]) {
+    for (int j = 0; j < 2; j++) {
+        int32_t sum = 0;
+        for (int s = 0; s < 128; s++) {
+            if (!onboard(s)) continue;
+            const square& q = board.squares[s];
+            sum += transtindex[j][keyrow(q.piece, q.color)][s];
+        }
+        key[j] = sum % keyrange;
+    }
+}
+
+void initboard() {
+    emptysquare = {0, -1, 0};
+    nocapture = {0, -1};
+    emptymove = {0, 0, -1, -1, 0, 0, 0, 0};
+    gamestate = 0;
+
+    boardflags& f = board.flags;
+    f.hashkey[0] = f.hashkey[1] = 0;
+    for (square& q : board.squares) q = {0, -1, 0};
+
+    constexpr int backrank[8] = {rook, knight, bishop, queen, king, bishop, knight, rook};
+    constexpr int backindex[8] = {2, 6, 4, 1, 0, 5, 7, 3};
+    for (int file = 0; file < 8; file++) {
+        board.squares[file] = {backrank[file], backindex[file], white};
+        piecetable[white][backindex[file]] = file;
+        board.squares[112 + file] = {backrank[file], backindex[file], black};
+        piecetable[black][backindex[file]] = 112 + file;
+        pawnfield[white][file] = pawnfield[black][file] = 1;
+    }
+    for (int file = 0; file < 8; file++) {
+        board.squares[16 + file] = {pawn, 8 + file, white};
+        piecetable[white][8 + file] = 16 + file;
+        board.squares[96 + file] = {pawn, 8 + file, black};
+        piecetable[black][8 + file] = 96 + file;
+    }
+
+    f.material[white] = f.material[black] = 3900;
+    f.kcastle[white] = f.kcastle[black] = f.qcastle[white] = f.qcastle[black] = 1;
+    f.epsquare = -1;
+    f.irrevply = 1;
+    computekeys(f.hashkey);
+}
+
+} // namespace tchess

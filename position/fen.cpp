@@ -1,0 +1,207 @@
+// Positions other than the start, for tests and tools. Everything is parsed
+// into locals first, so a rejected text leaves the board as it was.
+#include <cstdlib>
+#include <cstring>
+
+#include "movegen/attack.h"
+#include "position/position.h"
+
+namespace tchess {
+
+namespace {
+
+int piecefromletter(char c, int& color) {
+    const char* letters = " PNBRQKpnbrqk";
+    const char* at = c ? std::strchr(letters + 1, c) : nullptr;
+    if (!at) return 0;
+    const int code = static_cast<int>(at - letters);
+    color = code > 6 ? black : white;
+    return code > 6 ? code - 6 : code;
+}
+
+int fail(const char** error, const char* why) {
+    if (error) *error = why;
+    return 0;
+}
+
+// A number field of the text: digits only, below a limit.
+bool readcount(const char*& p, int limit, int& out) {
+    if (*p < '0' || *p > '9') return false;
+    long n = 0;
+    while (*p >= '0' && *p <= '9') {
+        n = n * 10 + (*p++ - '0');
+        if (n > limit) return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+} // namespace
+
+int loadfen(const char* fen, const char** error) {
+    if (!fen) return fail(error, "no position given");
+    square sq[128];
+    for (square& q : sq) q = {0, -1, 0};
+
+    const char* p = fen;
+    while (*p == ' ') p++;
+    int rank = 7, file = 0;
+    for (; *p && *p != ' '; p++) {
+        if (*p == '/') {
+            if (file != 8 || rank == 0) return fail(error, "bad rank layout in the board field");
+            rank--;
+            file = 0;
+        } else if (*p >= '1' && *p <= '8') {
+            file += *p - '0';
+            if (file > 8) return fail(error, "a rank holds more than eight squares");
+        } else {
+            int color = 0;
+            const int type = piecefromletter(*p, color);
+            if (!type) return fail(error, "unknown piece letter in the board field");
+            if (file > 7) return fail(error, "a rank holds more than eight squares");
+            if (type == pawn && (rank == 0 || rank == 7))
+                return fail(error, "a pawn stands on the first or last rank");
+            sq[16 * rank + file] = {type, -1, color};
+            file++;
+        }
+    }
+    if (rank != 0 || file != 8) return fail(error, "the board field does not cover 64 squares");
+
+    while (*p == ' ') p++;
+    int side;
+    if (*p == 'w') side = white;
+    else if (*p == 'b') side = black;
+    else return fail(error, "side to move must be w or b");
+    p++;
+    if (*p && *p != ' ') return fail(error, "side to move must be w or b");
+
+    // Piece lists: each piece on the slot it holds in the initial position
+    // where that slot is free, the king always on 0; further pieces (a
+    // promoted piece, a second pawn on a file) on free slots from 15 down.
+    int32_t table[3][16];
+    for (auto& row : table)
+        for (int32_t& e : row) e = -1;
+    int32_t material[3] = {0, -40, -40};
+    int32_t pawns[3][8] = {};
+    int kings[3] = {0, 0, 0};
+    for (int pass = 0; pass < 2; pass++) {
+        for (int s = 0; s < 128; s++) {
+            if (!onboard(s) || sq[s].piece == 0 || (pass == 1 && sq[s].index >= 0)) continue;
+            const int c = sq[s].color, t = sq[s].piece;
+            int slot = -1;
+            if (pass == 0) {
+                if (t == king) slot = 0;
+                else if (t == queen) slot = 1;
+                else if (t == rook) slot = table[c][2] < 0 ? 2 : 3;
+                else if (t == bishop) slot = ((s >> 4) + (s & 7)) % 2 == 0 ? 4 : 5;
+                else if (t == knight) slot = table[c][6] < 0 ? 6 : 7;
+                else slot = 8 + (s & 7);
+                if (table[c][slot] >= 0) continue;
+            } else {
+                for (int i = 15; i >= 1 && slot < 0; i--)
+                    if (table[c][i] < 0) slot = i;
+                if (slot < 0) return fail(error, "a side has more than sixteen pieces");
+            }
+            table[c][slot] = s;
+            sq[s].index = slot;
+            if (t == king) kings[c]++;
+            else material[c] += piecevalue[t];
+            if (t == pawn) pawns[c][s & 7]++;
+        }
+    }
+    if (kings[white] != 1 || kings[black] != 1)
+        return fail(error, "each side needs exactly one king");
+
+    while (*p == ' ') p++;
+    int32_t kc[3] = {0, 0, 0}, qc[3] = {0, 0, 0};
+    if (*p == '-') {
+        p++;
+    } else {
+        if (!*p || *p == ' ') return fail(error, "missing castling field");
+        for (; *p && *p != ' '; p++) {
+            const int c = (*p == 'K' || *p == 'Q') ? white : black;
+            const int home = c == white ? 0 : 112;
+            const bool kinghome = sq[home + 4].piece == king && sq[home + 4].color == c;
+            auto rookon = [&](int s) { return sq[s].piece == rook && sq[s].color == c; };
+            switch (*p) {
+            case 'K':
+            case 'k': kc[c] = kinghome && rookon(home + 7); break;
+            case 'Q':
+            case 'q': qc[c] = kinghome && rookon(home); break;
+            default: return fail(error, "bad castling field");
+            }
+        }
+    }
+
+    while (*p == ' ') p++;
+    int32_t ep = -1;
+    if (*p == '-') {
+        p++;
+    } else if (*p >= 'a' && *p <= 'h' && (p[1] == '3' || p[1] == '6')) {
+        // The text names the square behind the pawn; the board keeps the
+        // pawn's own square, and only when the double step really happened.
+        const int behind = (p[0] - 'a') + 16 * (p[1] - '1');
+        const int mover = opponent[side];
+        const int pawnsq = behind + forward(mover);
+        const int startsq = behind - forward(mover);
+        if ((p[1] == '3') == (mover == white) && sq[pawnsq].piece == pawn &&
+            sq[pawnsq].color == mover && sq[behind].piece == 0 && sq[startsq].piece == 0)
+            ep = pawnsq;
+        p += 2;
+    } else if (*p) {
+        return fail(error, "bad en-passant field");
+    }
+    if (*p && *p != ' ') return fail(error, "bad en-passant field");
+
+    int halfmove = 0, fullmove = 1;
+    while (*p == ' ') p++;
+    if (*p) {
+        if (!readcount(p, maxgameply, halfmove)) return fail(error, "bad halfmove clock");
+        while (*p == ' ') p++;
+        if (*p && (!readcount(p, maxgameply, fullmove) || fullmove < 1))
+            return fail(error, "bad move number");
+        while (*p == ' ') p++;
+        if (*p) return fail(error, "unexpected text after the move number");
+    }
+    const int ply = 2 * (fullmove - 1) + (side == black ? 1 : 0);
+    if (ply >= maxgameply) return fail(error, "move number too large");
+
+    // The side that has just moved must not be in check: its king could be
+    // taken, which no move list is made for. The test needs the new board.
+    const boardtype savedboard = board;
+    int32_t savedtable[3][16];
+    std::memcpy(savedtable, piecetable, sizeof savedtable);
+    std::memcpy(board.squares, sq, sizeof sq);
+    std::memcpy(piecetable, table, sizeof table);
+    initattacktab();
+    if (incheck(opponent[side], piecetable[opponent[side]][0])) {
+        board = savedboard;
+        std::memcpy(piecetable, savedtable, sizeof savedtable);
+        return fail(error, "the side not to move is in check");
+    }
+
+    std::memcpy(pawnfield, pawns, sizeof pawns);
+    boardflags& f = board.flags;
+    for (int c = 0; c < 3; c++) {
+        f.kcastle[c] = kc[c];
+        f.qcastle[c] = qc[c];
+        f.material[c] = c ? material[c] : 0;
+        f.squarescore[c] = 0;
+    }
+    f.epsquare = ep;
+    f.ply = ply;
+    f.irrevply = halfmove > ply ? 0 : ply - halfmove;
+    computekeys(f.hashkey);
+    gamestate = 0;
+    // The plies before the text's position are unknown: give them a key that
+    // no position has, so they never count as a repetition.
+    for (int i = 0; i < ply; i++) {
+        flaglist[i] = f;
+        flaglist[i].hashkey[0] = -1;
+    }
+    flaglist[ply] = f;
+    if (error) *error = nullptr;
+    return side;
+}
+
+} // namespace tchess

@@ -1,0 +1,111 @@
+// The one position of the program: a 0x88 board with its 17-integer header,
+// the per-side piece lists and the pawn counts per file, plus the per-ply
+// records of the game. Making a move keeps all of them exact; taking a move
+// back restores squares, piece lists and pawn counts only, so whoever takes
+// a move back copies the header it saved before making it.
+#pragma once
+
+#include <cstdint>
+
+namespace tchess {
+
+constexpr int none = 0, white = 1, black = 2;
+constexpr int pawn = 1, knight = 2, bishop = 3, rook = 4, queen = 5, king = 6;
+
+constexpr int opponent[3] = {0, 2, 1};
+constexpr int piecevalue[7] = {0, 100, 300, 320, 500, 900, 10000};
+
+inline constexpr bool onboard(int s) { return (s & 0x88) == 0; }
+inline constexpr int forward(int side) { return side == white ? 16 : -16; }
+inline constexpr int keyrow(int type, int color) {
+    return type == 0 ? 0 : (color == white ? type : type + 6);
+}
+
+struct square {
+    int32_t piece;
+    int32_t index;
+    int32_t color;
+};
+
+// Everything a move changes outside the squares, lists and pawn counts, so
+// that trying a move costs one block copy to save and one to restore.
+struct boardflags {
+    int32_t kcastle[3];
+    int32_t qcastle[3];
+    int32_t epsquare;
+    int32_t irrevply;
+    int32_t ply;
+    int32_t hashkey[2];
+    int32_t material[3];
+    int32_t squarescore[3];
+};
+static_assert(sizeof(boardflags) == 17 * 4);
+
+struct boardtype {
+    boardflags flags;
+    square squares[128];
+};
+
+struct move {
+    int32_t piece;
+    int32_t index;
+    int32_t from;
+    int32_t to;
+    int32_t captured;
+    int32_t capindex;
+    int32_t special; // 0 plain, 2..5 promotion piece, -1 en passant
+    int32_t score;
+};
+static_assert(sizeof(move) == 32);
+
+// A legal position can have 218 moves; the append refuses beyond the room.
+constexpr int maxmoves = 256;
+
+struct movelist {
+    int32_t last = -1;
+    move moves[maxmoves];
+};
+
+// The fifty-move rule bounds a game by about 100 plies per irreversible move
+// (at most 126 of them): 13,000 game plies, plus room for the deepest search
+// line below the last of them.
+constexpr int maxgameply = 13000;
+constexpr int maxplies = maxgameply + 512;
+
+constexpr int keyrange = 2000000;
+
+extern boardtype board;
+extern int32_t piecetable[3][16];
+extern int32_t pawnfield[3][8];
+extern boardflags flaglist[maxplies];
+extern move oldmoves[maxplies];
+extern move bmove;
+extern int32_t gamestate;
+extern int32_t transtindex[2][16][128];
+extern int32_t sv[3][8][128];
+
+extern square emptysquare;
+extern move emptymove;
+struct capturepair {
+    int32_t captured;
+    int32_t capindex;
+};
+extern capturepair nocapture;
+
+// Fills the key tables from the standard generator (already seeded).
+void filltranstindex();
+// The initial position, its keys and the constant records; gamestate 0.
+// Leaves ply and squarescore as they are.
+void initboard();
+// Both keys by their definition: the sum over the 64 squares, mod 2,000,000.
+void computekeys(int32_t key[2]);
+
+void playmove(int side, move m);
+void unplaymove(int side, move m);
+
+// A position from Forsyth-Edwards notation, for tests and tools. Returns the
+// side to move, or 0 with the position untouched and a reason in `error`
+// when the text is not a well-formed, playable position.
+int loadfen(const char* fen, const char** error = nullptr);
+
+} // namespace tchess

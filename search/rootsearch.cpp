@@ -1,0 +1,128 @@
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <ctime>
+
+#include "eval/squaretable.h"
+#include "frontend/settings.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace tchess {
+
+int timeleft;
+int resigncounter;
+
+namespace {
+
+void printline(int value, int elapsed, const pvlist& pv) {
+    std::printf("%d %d %d %" PRId64 " ", maxdepth, value, elapsed, nodes);
+    for (int i = pv.count; i >= 1; i--) {
+        const move& m = pv.moves[i];
+        std::printf("%c%d%c%d ", 'a' + (m.from % 16), m.from / 16 + 1, 'a' + (m.to % 16),
+                    m.to / 16 + 1);
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int intcompare(const void* a, const void* b) {
+    const int x = static_cast<const move*>(a)->score, y = static_cast<const move*>(b)->score;
+    return x < y ? 1 : (x > y ? -1 : 0);
+}
+
+int firstlevel(int side) {
+    const std::time_t start = std::time(nullptr);
+    movelist root;
+    genmoves(side, root);
+    maxdepth = 1;
+    int alpha = -900, beta = 10000;
+    int previous = 30000, repeat = 0, lowrepeat = 0, elapsed = 0;
+    int bestvalue = -10000, searchedmoves = 0;
+    bool havebest = false;
+    move best = emptymove;
+    pvlist line, child;
+
+    // Without a working clock the deepening stops after the set depth.
+    const int lastdepth = maxtime >= notimelimit ? std::clamp(depthsetting, 1, 31) : 31;
+    while (timeleft != 0 && maxdepth <= lastdepth) {
+        board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
+        bestvalue = -10000;
+        const int startalpha = alpha;
+        searchedmoves = 0;
+        for (int i = 0; i <= root.last && timeleft != 0; i++) {
+            move& m = root.moves[i];
+            const boardflags saved = board.flags;
+            playmove(side, m);
+            const int v = -search(side, maxdepth - 1, -beta, -alpha, child);
+            m.score = v;
+            if (v > bestvalue) {
+                bestvalue = v;
+                best = m;
+                havebest = true;
+                pvappend(line, child, m);
+                if (bestvalue > alpha) alpha = bestvalue >= beta ? beta - 1 : bestvalue;
+            }
+            board.flags = saved;
+            unplaymove(side, m);
+            elapsed = static_cast<int>(std::time(nullptr) - start);
+            if (elapsed >= maxtime && maxdepth > 2 && bestvalue >= previous - 10 && lowrepeat == 0)
+                timeleft = 0;
+            searchedmoves++;
+        }
+        std::sort(root.moves, root.moves + root.last + 1,
+                  [](const move& a, const move& b) { return a.score > b.score; });
+        if (disppv != 0) printline(bestvalue, elapsed, line);
+        previous = bestvalue;
+
+        if (bestvalue <= startalpha && repeat == 0) {
+            repeat = 1;
+            alpha = -10000;
+            beta = bestvalue + 2;
+            timeleft = 1;
+            lowrepeat = 1;
+        } else if (bestvalue >= beta && repeat == 0) {
+            repeat = 1;
+            beta = 10000;
+            alpha = bestvalue - 2;
+        } else {
+            maxdepth++;
+            repeat = 0;
+            lowrepeat = 0;
+            alpha = bestvalue - 50;
+            beta = bestvalue + 50;
+        }
+        if (beta <= -900) beta = -890;
+        if (alpha > 9999) alpha = 9990;
+        if (lowrepeat == 0 && elapsed >= maxtime) timeleft = 0;
+        if (bestvalue == 10000) timeleft = 0;
+    }
+
+    if (disppv != 0) std::printf("Exit move = %d.%d\n", maxdepth, searchedmoves);
+    if (bestvalue <= -800) {
+        std::printf("TarnwickChess thinking about resigning\n");
+        resigncounter++;
+    } else {
+        resigncounter = 0;
+    }
+    if (resigncounter == 3) {
+        std::printf("TarnwickChess resigns\n");
+        std::printf("resign\n");
+    }
+    if (!havebest) {
+        // Every move loses to a forced mate: play the first one.
+        best = root.moves[0];
+        best.score = bestvalue;
+    }
+    bmove = best;
+    return best.score;
+}
+
+int findbestmove(int side) {
+    if (gamestate <= 2) updatesquaretable();
+    timeleft = 1;
+    return firstlevel(side);
+}
+
+} // namespace tchess

@@ -1,0 +1,114 @@
+#include "search/search.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "eval/evaluate.h"
+#include "movegen/attack.h"
+#include "movegen/movegen.h"
+#include "search/repetition.h"
+#include "search/transtable.h"
+
+namespace tchess {
+
+int64_t nodes;
+
+void pvappend(pvlist& pv, const pvlist& child, const move& m) {
+    int n = child.count;
+    if (n < pvroom) {
+        std::memcpy(pv.moves + 1, child.moves + 1, n * sizeof(move));
+    } else {
+        std::memcpy(pv.moves + 1, child.moves + 2, (pvroom - 1) * sizeof(move));
+        n = pvroom - 1;
+    }
+    pv.moves[n + 1] = m;
+    pv.count = n + 1;
+}
+
+int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
+    if (alpha >= beta) std::abort();
+    const int c = opponent[mover];
+    int best = -10000;
+    const uint32_t increment = depth > 0 ? 1u << (depth < 31 ? depth : 31) : 1u;
+    pv.count = 0;
+
+    // The moves of this node would be recorded one ply up: at the end of
+    // the per-ply record the node is valued as it stands.
+    if (board.flags.ply + 1 >= maxplies) {
+        nodes++;
+        return evalmove(c);
+    }
+
+    bool checked = false;
+    if (depth >= 0 && incheck(c, piecetable[c][0])) {
+        depth++;
+        checked = true;
+    }
+
+    movelist ml;
+    if (depth > 0) {
+        genmoves(c, ml);
+        if (ml.last < 0) return checked ? -10000 : 0;
+    } else {
+        nodes++;
+        const int e = evalmove(c);
+        best = e;
+        if (e > alpha) {
+            alpha = e;
+            if (e >= beta) return e;
+        }
+        gencaptures(c, ml);
+        if (ml.last < 0) return best;
+    }
+
+    pvlist child;
+    for (int i = 0; i <= ml.last; i++) {
+        const move& m = ml.moves[i];
+        const boardflags saved = board.flags;
+        int upper = beta;
+        int v = 0;
+        bool valued = false, searched = false;
+        playmove(c, m);
+        if (repetition() > 0 || board.flags.ply - board.flags.irrevply > 99) {
+            valued = true;
+        } else {
+            bool exact = false;
+            if (const transentry* e = transprobe(depth, c)) {
+                valued = true;
+                v = e->value;
+                if (e->bound == 2 && e->value > alpha) alpha = e->value;
+                else if (e->bound == 1 && e->value < upper) upper = e->value;
+                else if (e->bound == 0) exact = true;
+            }
+            if (!exact && alpha < upper) {
+                v = -search(c, depth - 1, -upper, -alpha, child);
+                searched = true;
+                transstore(c, depth, v, alpha, beta);
+            }
+        }
+        unplaymove(c, m);
+        board.flags = saved;
+        if (!valued && !searched) continue;
+
+        if (v > best) {
+            best = v;
+            if (searched) {
+                pvappend(pv, child, m);
+            } else {
+                pv.moves[1] = m;
+                pv.count = 1;
+            }
+            movehist[sq64(m.to)][sq64(m.from)] += increment;
+        }
+        if (best > alpha) {
+            alpha = best;
+            if (best >= beta) {
+                movehist[sq64(m.to)][sq64(m.from)] += increment;
+                return best;
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace tchess

@@ -1,0 +1,39 @@
+// Negamax alpha-beta: full width while depth remains, then captures from a
+// standing evaluation; check extension, mate and stalemate at full-width
+// nodes, repetitions and fifty-move positions as draws, the transposition
+// table probed and filled for the position after every move, and history
+// credits for moves that raise the best value or cut off.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace tchess {
+
+// A continuation of `count` moves: the deepest at 1, the node's own at count.
+struct pvlist {
+    int32_t count = 0;
+    move moves[50];
+};
+constexpr int pvroom = 49;
+
+extern int64_t nodes; // static evaluations
+
+// The value for the side to move after `mover`'s move; `alpha` < `beta`.
+int search(int mover, int depth, int alpha, int beta, pvlist& pv);
+
+// `pv` becomes `child` with `m` appended; a full record drops its deepest
+// move so that the moves nearest the root are kept.
+void pvappend(pvlist& pv, const pvlist& child, const move& m);
+
+// The root: iterative deepening with aspiration windows under the time
+// limit; leaves its choice in bmove and returns its value.
+int firstlevel(int side);
+int findbestmove(int side);
+int intcompare(const void* a, const void* b);
+
+extern int timeleft;
+extern int resigncounter;
+
+} // namespace tchess

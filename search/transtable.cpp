@@ -1,0 +1,31 @@
+#include "search/transtable.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace tchess {
+
+transentry transtable[transsize];
+int64_t transhits;
+int64_t transadds;
+
+namespace {
+bool seedfixed = false;
+unsigned fixedseed = 0;
+} // namespace
+
+void fixseed(unsigned seed) {
+    seedfixed = true;
+    fixedseed = seed;
+}
+
+void inittranstable() {
+    std::srand(seedfixed ? fixedseed : static_cast<unsigned>(std::time(nullptr)));
+    for (transentry& e : transtable) {
+        e.depth = -100;
+        e.bound = 99;
+    }
+    filltranstindex();
+}
+
+} // namespace tchess

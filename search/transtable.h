@@ -1,0 +1,61 @@
+// The transposition table: one entry per value of the first key, always
+// replaced, confirmed by the second key. It describes the position after a
+// move, seen from the side that made that move.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace tchess {
+
+struct transentry {
+    int32_t key;   // hashkey[1] of the stored position
+    int32_t value; // exact, or one past the bound it stands for
+    int16_t depth; // -100 when cleared
+    int8_t mover;
+    uint8_t bound; // 0 exact, 1 upper, 2 lower, 99 cleared
+};
+static_assert(sizeof(transentry) == 12);
+
+constexpr int transsize = 2000000;
+extern transentry transtable[transsize];
+extern int64_t transhits;
+extern int64_t transadds;
+
+// Seeds the generator with the time (or the fixed seed), clears the table
+// and fills the key tables.
+void inittranstable();
+// Tests and tools make whole searches reproducible with a fixed seed.
+void fixseed(unsigned seed);
+
+// The entry of the position on the board when its depth, key and mover
+// all fit; counted in transhits.
+inline const transentry* transprobe(int depth, int mover) {
+    const transentry* e = &transtable[board.flags.hashkey[0]];
+    if (e->depth >= depth && e->key == board.flags.hashkey[1] && e->mover == mover) {
+        transhits++;
+        return e;
+    }
+    return nullptr;
+}
+
+inline void transstore(int mover, int depth, int v, int alpha, int beta) {
+    transentry& e = transtable[board.flags.hashkey[0]];
+    transadds++;
+    e.mover = static_cast<int8_t>(mover);
+    e.depth = static_cast<int16_t>(depth);
+    e.key = board.flags.hashkey[1];
+    if (v <= alpha) {
+        e.bound = 1;
+        e.value = v + 1;
+    } else if (v < beta) {
+        e.bound = 0;
+        e.value = v;
+    } else {
+        e.bound = 2;
+        e.value = v - 1;
+    }
+}
+
+} // namespace tchess

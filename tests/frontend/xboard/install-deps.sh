@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what the xboard front-end harness needs: a real xboard, a virtual X server,
+# Fairy-Max as the opponent, and Stockfish (used only by mock_engine.py to pick legal moves).
+# Idempotent: does nothing when everything is already installed.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+pkgs=(xboard xvfb xauth fairymax stockfish)
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ "${#missing[@]}" -eq 0 ]; then
+  echo "install-deps: all present (${pkgs[*]})"
+  exit 0
+fi
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"
