@@ -35,29 +35,8 @@ void initattacktab() {
         }
 }
 
-int attacks(int from, int to) {
-    const int t = board.squares[from].piece;
-    const attackentry e = attacktab[from - to + 128];
-    if ((e.mask & (1 << t)) == 0) return 0;
-    if (t != bishop && t != rook && t != queen) return 1;
-    int s = to + e.step;
-    while (board.squares[s].color == 0 && onboard(s)) s += e.step;
-    return s == from;
-}
+int attacks(int from, int to) { return inlined::attacks(from, to); }
 
-int incheck(int side, int sq) {
-    const int opp = opponent[side];
-    const int f = forward(side);
-    for (int i = -1; i <= 1; i += 2) {
-        const int s = sq + f + i;
-        if (onboard(s) && board.squares[s].color == opp && board.squares[s].piece == pawn)
-            return 1;
-    }
-    for (int k = 0; k < 16; k++) {
-        const int a = piecetable[opp][k];
-        if (a >= 0 && attacks(a, sq)) return 1;
-    }
-    return 0;
-}
+int incheck(int side, int sq) { return inlined::incheck(side, sq); }
 
 } // namespace tchess

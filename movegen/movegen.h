@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "movegen/attack.h"
+#include "position/makemove.h"
 #include "position/position.h"
 
 namespace tchess {
@@ -38,5 +40,39 @@ inline bool capbefore(const move& a, const move& b) {
     return a.captured != b.captured ? a.captured > b.captured : a.score > b.score;
 }
 void sortcaptures(movelist& ml);
+
+namespace inlined {
+
+// addmove's body, inline so that each generator's call compiles into one
+// straight make / test / unmake sequence on the candidate it just built.
+[[gnu::always_inline]] inline void addmove(int side, move& m, movelist& ml) {
+    const boardflags saved = board.flags;
+    inlined::playmove(side, m);
+    if (!inlined::incheck(side, piecetable[side][0]) && ml.last < maxmoves - 1) {
+        m.score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
+        ml.moves[++ml.last] = m;
+    }
+    inlined::unplaymove(side, m);
+    board.flags = saved;
+}
+
+// addmove for a generation that watched the king first (watchking): the
+// same steps, with the king test narrowed to the watched entries whenever
+// the king has not moved.
+[[gnu::always_inline]] inline void addmovewatched(int side, move& m, movelist& ml,
+                                                  const kingwatch& w) {
+    const boardflags saved = board.flags;
+    inlined::playmove(side, m);
+    const int k = piecetable[side][0];
+    const int attacked = k == w.king ? incheckwatched(side, w) : inlined::incheck(side, k);
+    if (!attacked && ml.last < maxmoves - 1) {
+        m.score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
+        ml.moves[++ml.last] = m;
+    }
+    inlined::unplaymove(side, m);
+    board.flags = saved;
+}
+
+} // namespace inlined
 
 } // namespace tchess

@@ -1,0 +1,57 @@
+// Shared by the move and capture generators: the gate a candidate passes
+// through, and the pawn captures that both generators propose.
+#pragma once
+
+#include "movegen/attack.h"
+#include "movegen/movegen.h"
+
+namespace tchess::inlined {
+
+// addmovewatched, compiled once: every generator calls it rather than
+// carrying a copy of the whole make / test / unmake sequence.
+void addwatched(int side, move& m, movelist& ml, const kingwatch& w);
+
+// The public single-piece generators pass candidates to addmove itself.
+struct plaingate {
+    void operator()(int side, move& m, movelist& ml) const { tchess::addmove(side, m, ml); }
+};
+
+// A whole-side generation watches the king once and tests each candidate
+// against the watched entries.
+struct watchedgate {
+    kingwatch w;
+    explicit watchedgate(int side) { watchking(side, w); }
+    void operator()(int side, move& m, movelist& ml) const { addwatched(side, m, ml, w); }
+};
+
+// pawnattacks with its gate.
+template <class Gate>
+inline void pawncaptures(int side, movelist& ml, int sq, const Gate& gate) {
+    const int opp = opponent[side];
+    const int f = forward(side);
+    const square* b = board.squares;
+    for (int i = -1; i <= 1; i += 2) {
+        const int s = sq + f + i;
+        if (!onboard(s) || b[s].color != opp) continue;
+        move m{pawn, b[sq].index, sq, s, b[s].piece, b[s].index, 0, 0};
+        if ((s >> 4) == (side == white ? 7 : 0)) {
+            for (int special = knight; special <= queen; special++) {
+                m.special = special;
+                gate(side, m, ml);
+            }
+        } else {
+            gate(side, m, ml);
+        }
+    }
+    const int e = board.flags.epsquare;
+    if (e < 0) return;
+    if (sq - 1 == e && b[e].color == opp) {
+        move m{pawn, b[sq].index, sq, sq + f - 1, b[e].piece, b[e].index, -1, 0};
+        gate(side, m, ml);
+    } else if (sq + 1 == e && b[e].color == opp) {
+        move m{pawn, b[sq].index, sq, sq + f + 1, b[e].piece, b[e].index, -1, 0};
+        gate(side, m, ml);
+    }
+}
+
+} // namespace tchess::inlined

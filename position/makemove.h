@@ -1,0 +1,187 @@
+// Making and taking back moves, inline for the few hot callers (the legality
+// filter, the search, perft) that play millions of moves: there the whole
+// make / test / unmake sequence compiles into one routine and the move is
+// read from the caller's record without a copy. playmove and unplaymove are
+// these same bodies, so every caller computes exactly the same thing.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace tchess::inlined {
+
+constexpr int forkbonus[3] = {0, 10, 50};
+
+// The keys are sums of 15-bit numbers kept reduced modulo 2,000,000. A move
+// changes each sum by a few such numbers, so it lands at most one range away
+// from where it started: one compare and one add or subtract replace the
+// division. Anything further off takes the general reduction, with the same
+// result.
+[[gnu::always_inline]] inline int32_t normalise(int32_t key) {
+    if (static_cast<uint32_t>(key) < static_cast<uint32_t>(keyrange)) return key;
+    if (key < 0 && key >= -keyrange) return key + keyrange;
+    if (key >= keyrange && key < 2 * keyrange) return key - keyrange;
+    while (key < 0) key += keyrange;
+    return key % keyrange;
+}
+
+[[gnu::always_inline]] inline void playmove(int side, const move& mv) {
+    // Fields read once into locals: the stores below could otherwise alias
+    // the caller's record and force reloads.
+    const int piece = mv.piece, index = mv.index, from = mv.from, to = mv.to;
+    const int captured = mv.captured, capindex = mv.capindex, special = mv.special;
+    const int opp = opponent[side];
+    boardflags& f = board.flags;
+    square* sq = board.squares;
+    const square empty = emptysquare;
+    const int row = keyrow(piece, side);
+    const int32_t(&t0)[16][128] = transtindex[0];
+    const int32_t(&t1)[16][128] = transtindex[1];
+    int32_t d0 = t0[0][from] - t0[row][from] + t0[row][to];
+    int32_t d1 = t1[0][from] - t1[row][from] + t1[row][to];
+
+    const int p = ++f.ply;
+    f.material[opp] -= piecevalue[sq[to].piece];
+    sq[to] = sq[from];
+    sq[from] = empty;
+    f.squarescore[side] += sv[side][piece][to] - sv[side][piece][from];
+
+    if (captured > 0 && special != -1) {
+        const int crow = keyrow(captured, opp);
+        d0 -= t0[crow][to];
+        d1 -= t1[crow][to];
+        f.squarescore[opp] -= sv[opp][captured][to];
+    } else {
+        d0 -= t0[0][to];
+        d1 -= t1[0][to];
+    }
+
+    if (captured > 0) {
+        piecetable[opp][capindex] = -1;
+        if (captured == pawn) pawnfield[opp][to & 7] -= 1;
+        if (piece == pawn) {
+            pawnfield[side][to & 7] += 1;
+            pawnfield[side][from & 7] -= 1;
+        }
+    }
+    piecetable[side][index] = to;
+
+    if (special == -1) {
+        // The taken pawn stands on the square of the double step, which
+        // epsquare still names until it is cleared below.
+        const int e = f.epsquare;
+        sq[e] = empty;
+        f.material[opp] -= 100;
+        f.squarescore[opp] -= sv[opp][pawn][e];
+        const int prow = keyrow(pawn, opp);
+        d0 += t0[0][e] - t0[prow][e];
+        d1 += t1[0][e] - t1[prow][e];
+    }
+    f.epsquare = -1;
+
+    switch (piece) {
+    case king:
+        if (to - from == 2 || from - to == 2) {
+            const int rfrom = to > from ? to + 1 : to - 2;
+            const int rto = to > from ? from + 1 : from - 1;
+            sq[rto] = sq[rfrom];
+            sq[rfrom] = empty;
+            piecetable[side][sq[rto].index] = rto;
+            const int rrow = keyrow(rook, side);
+            d0 += t0[0][rfrom] - t0[rrow][rfrom] + t0[rrow][rto] - t0[0][rto];
+            d1 += t1[0][rfrom] - t1[rrow][rfrom] + t1[rrow][rto] - t1[0][rto];
+            f.squarescore[side] += 20;
+        }
+        f.kcastle[side] = 0;
+        f.qcastle[side] = 0;
+        break;
+    case pawn: {
+        if (special > 0) {
+            sq[to].piece = special;
+            pawnfield[side][to & 7] -= 1;
+            f.material[side] += piecevalue[special] - 100;
+            const int prow = keyrow(pawn, side), nrow = keyrow(special, side);
+            d0 += t0[nrow][to] - t0[prow][to];
+            d1 += t1[nrow][to] - t1[prow][to];
+        }
+        if (to - from == 32 || from - to == 32) f.epsquare = to;
+        int count = 0;
+        const int ahead = to + forward(side);
+        if (onboard(ahead - 1) && sq[ahead - 1].color == opp && sq[ahead - 1].piece > pawn)
+            count++;
+        if (onboard(ahead + 1) && sq[ahead + 1].color == opp && sq[ahead + 1].piece > pawn)
+            count++;
+        f.squarescore[side] += forkbonus[count];
+        f.irrevply = p;
+        break;
+    }
+    case rook:
+        if ((from & 7) == 0) f.qcastle[side] = 0;
+        if ((from & 7) == 7) f.kcastle[side] = 0;
+        break;
+    default:
+        break;
+    }
+
+    if (captured != 0) {
+        f.irrevply = p;
+        switch (to) {
+        case 112: f.qcastle[black] = 0; break;
+        case 119: f.kcastle[black] = 0; break;
+        case 0: f.qcastle[white] = 0; break;
+        case 7: f.kcastle[white] = 0; break;
+        default: break;
+        }
+    }
+
+    f.hashkey[0] = normalise(f.hashkey[0] + d0);
+    f.hashkey[1] = normalise(f.hashkey[1] + d1);
+    // The search stops a line at the last usable ply, so this never refuses
+    // in play; it only keeps a stray caller from writing past the record.
+    if (p < maxplies) flaglist[p] = f;
+}
+
+[[gnu::always_inline]] inline void unplaymove(int side, const move& mv) {
+    const int piece = mv.piece, index = mv.index, from = mv.from, to = mv.to;
+    const int captured = mv.captured, capindex = mv.capindex, special = mv.special;
+    const int opp = opponent[side];
+    square* sq = board.squares;
+    const square empty = emptysquare;
+
+    piecetable[side][index] = from;
+    sq[from] = sq[to];
+    sq[to] = empty;
+
+    if (captured > 0) {
+        piecetable[opp][capindex] = to;
+        sq[to] = {captured, capindex, opp};
+        if (captured == pawn) pawnfield[opp][to & 7] += 1;
+        if (piece == pawn) {
+            pawnfield[side][to & 7] -= 1;
+            pawnfield[side][from & 7] += 1;
+        }
+    }
+
+    if (piece == king && (to - from == 2 || from - to == 2)) {
+        const int rnow = to > from ? to - 1 : to + 1;
+        const int rhome = to > from ? to + 1 : to - 2;
+        sq[rhome] = sq[rnow];
+        sq[rnow] = empty;
+        piecetable[side][sq[rhome].index] = rhome;
+    }
+
+    if (piece == pawn) {
+        if (special > 0) {
+            sq[from].piece = pawn;
+            pawnfield[side][to & 7] += 1;
+        } else if (special == -1) {
+            const int e = to - forward(side);
+            sq[e] = {pawn, capindex, opp};
+            sq[to] = empty;
+            piecetable[opp][capindex] = e;
+        }
+    }
+}
+
+} // namespace tchess::inlined
