@@ -24,6 +24,17 @@ struct watchedgate {
     void operator()(int side, move& m, movelist& ml) const { addwatched(side, m, ml, w); }
 };
 
+// The same, with the watch taken at the first candidate (the board is then
+// still the generation's position): most capture generations find nothing
+// to take and need no watch.
+struct lazywatchedgate {
+    mutable kingwatch w{-1, -1, {}};
+    void operator()(int side, move& m, movelist& ml) const {
+        if (w.count < 0) watchking(side, w);
+        addwatched(side, m, ml, w);
+    }
+};
+
 // pawnattacks with its gate.
 template <class Gate>
 inline void pawncaptures(int side, movelist& ml, int sq, const Gate& gate) {

@@ -1,6 +1,7 @@
 #include "movegen/perft.h"
 
 #include "movegen/movegen.h"
+#include "position/makemove.h"
 
 namespace tchess {
 
@@ -11,9 +12,9 @@ uint64_t perft(int side, int depth) {
     uint64_t total = 0;
     for (int i = 0; i <= ml.last; i++) {
         const boardflags saved = board.flags;
-        playmove(side, ml.moves[i]);
+        inlined::playmove(side, ml.moves[i]);
         total += perft(opponent[side], depth - 1);
-        unplaymove(side, ml.moves[i]);
+        inlined::unplaymove(side, ml.moves[i]);
         board.flags = saved;
     }
     return total;
@@ -26,11 +27,11 @@ uint64_t perftdivide(int side, int depth, perftdivision& out) {
     uint64_t total = 0;
     for (int i = 0; i <= ml.last; i++) {
         const boardflags saved = board.flags;
-        playmove(side, ml.moves[i]);
+        inlined::playmove(side, ml.moves[i]);
         out.moves[i] = ml.moves[i];
         out.leaves[i] = depth <= 1 ? 1 : perft(opponent[side], depth - 1);
         total += out.leaves[i];
-        unplaymove(side, ml.moves[i]);
+        inlined::unplaymove(side, ml.moves[i]);
         board.flags = saved;
     }
     return total;
