@@ -60,6 +60,12 @@ int gameloop() {
         if (side == compplayer && !gameover) {
             displayboard();
             findbestmove(side);
+            if (xboard != 0 && resigncounter == 3) {
+                // The front end has ended the game on "resign": a move now
+                // would be out of turn, or taken for one of the next game.
+                gameover = true;
+                continue;
+            }
             char text[6];
             movetext(bmove, text, true);
             std::printf("\nmove %s\n", text);

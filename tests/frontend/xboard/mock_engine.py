@@ -13,6 +13,8 @@ Environment:
                crash     : kill itself with SIGKILL in the middle of the first game.
                outofturn : once, in the first game, send a second move right after a move.
                slow      : sleep 8 s before every move (loses on time at -tc 0:30).
+               hang      : on its 5th move of the first game, stop answering for good.
+               sigint    : do not ignore SIGINT (Python's default: die on the first one).
   MOCK_LOG     file to append every line read ("> ") and written ("< ") to.
   STOCKFISH    Stockfish binary (default: stockfish on PATH, else /usr/games/stockfish).
 """
@@ -149,6 +151,10 @@ class Engine:
     def think_and_move(self):
         if FAULT == 'slow':
             time.sleep(8)
+        if FAULT == 'hang' and self.games_ended == 0 and self.my_moves_this_game == 4:
+            note('FAULT hang: sleeping for good')
+            while True:
+                time.sleep(3600)
         mv = self.oracle.best_move(self.moves)
         if mv is None:
             _, check = self.oracle.board(self.moves)
@@ -246,7 +252,10 @@ class Engine:
 
 
 def main():
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    if FAULT == 'sigint':
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
+    else:
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
     Engine().run()
 
 
