@@ -62,40 +62,70 @@ namespace inlined {
     return 0;
 }
 
-// The attackers a king can have while it stays on its square. During one
-// generation only the side's own pieces move, and the other side's piece
-// list changes only by captured entries turning negative, so an entry with
-// no line or knight's jump to the king square can never attack it: a move
-// that leaves the king where it was needs only the entries kept here, each
-// tested exactly as incheck tests it, whatever now stands between.
+// What a king can be attacked by while it stays on its square, noted once
+// per generation. A move of the side that leaves its king where it was
+// changes the board only on its own squares: `from` (and an en-passant
+// victim's square) become empty, `to` receives the moving piece, and the
+// other side's piece list changes only by a captured entry turning
+// negative. So after such a move, not a king move (castling also moves a
+// rook),
+// - an entry with no line or knight's jump to the king square attacks it no
+//   more than it did, and neither does an entry whose piece could not make
+//   that step on an empty board, unless it stands on `to`;
+// - a pawn square beside the king holds an enemy pawn only if it did, or if
+//   it is `to`.
+// incheckwatched tests what is left exactly as incheck tests it.
 struct kingwatch {
-    int king;        // the king square the entries were chosen for
-    int count;
-    int entries[16]; // other side's piece-list positions, in list order
+    int king;          // the king square the notes were made for
+    int count;         // watched entries
+    int pawns;         // bit i: the pawn square i (a-file side first) held an enemy pawn
+    uint64_t idle[2];  // squares of entries on a line whose piece cannot use it
+    int entries[16];   // the other side's piece-list positions, in list order
 };
 
 [[gnu::always_inline]] inline void watchking(int side, kingwatch& w) {
     const int opp = opponent[side];
     const int k = piecetable[side][0];
+    const int f = forward(side);
+    const square* b = board.squares;
     const int32_t* list = piecetable[opp];
+    const attackentry* tab = attacktab + 128 - k;
     w.king = k;
-    w.count = 0;
+    w.pawns = 0;
+    for (int i = 0; i < 2; i++) {
+        const int s = k + f - 1 + 2 * i;
+        if (onboard(s) && b[s].color == opp && b[s].piece == pawn) w.pawns |= 1 << i;
+    }
+    w.idle[0] = w.idle[1] = 0;
+    int n = 0;
     for (int i = 0; i < 16; i++) {
         const int a = list[i];
-        if (a >= 0 && attacktab[a - k + 128].mask != 0) w.entries[w.count++] = i;
+        if (a < 0) continue;
+        const int mask = tab[a].mask;
+        if (mask == 0) continue;
+        if (mask & (1 << b[a].piece)) {
+            w.entries[n++] = i;
+        } else {
+            w.idle[a >> 6] |= uint64_t{1} << (a & 63);
+        }
     }
+    w.count = n;
 }
 
-// incheck(side, w.king), on a board reached from the watched one by one of
-// the side's moves that left its king on w.king.
-[[gnu::always_inline]] inline int incheckwatched(int side, const kingwatch& w) {
-    const int opp = opponent[side];
+// incheck(side, w.king) after a move of the side from the watched board
+// that leaves its king on w.king and is no king move; `to` is the move's
+// destination.
+[[gnu::always_inline]] inline int incheckwatched(int side, const kingwatch& w, int to) {
     const int sq = w.king;
+    if (w.idle[(to >> 6) & 1] >> (to & 63) & 1) return incheck(side, sq);
+    const int opp = opponent[side];
     const int f = forward(side);
     const square* b = board.squares;
     const int s1 = sq + f - 1, s2 = sq + f + 1;
-    if (onboard(s1) && b[s1].color == opp && b[s1].piece == pawn) return 1;
-    if (onboard(s2) && b[s2].color == opp && b[s2].piece == pawn) return 1;
+    if (((w.pawns & 1) || s1 == to) && onboard(s1) && b[s1].color == opp && b[s1].piece == pawn)
+        return 1;
+    if (((w.pawns & 2) || s2 == to) && onboard(s2) && b[s2].color == opp && b[s2].piece == pawn)
+        return 1;
     const int32_t* list = piecetable[opp];
     const attackentry* tab = attacktab + 128 - sq;
     for (int i = 0; i < w.count; i++) {

@@ -28,9 +28,13 @@ struct watchedgate {
 // still the generation's position): most capture generations find nothing
 // to take and need no watch.
 struct lazywatchedgate {
-    mutable kingwatch w{-1, -1, {}};
+    mutable kingwatch w;
+    mutable bool watching = false;
     void operator()(int side, move& m, movelist& ml) const {
-        if (w.count < 0) watchking(side, w);
+        if (!watching) {
+            watchking(side, w);
+            watching = true;
+        }
         addwatched(side, m, ml, w);
     }
 };

@@ -64,10 +64,15 @@ namespace inlined {
     const boardflags saved = board.flags;
     inlined::playmove(side, m);
     const int k = piecetable[side][0];
-    const int attacked = k == w.king ? incheckwatched(side, w) : inlined::incheck(side, k);
+    const int attacked = k == w.king && m.piece != king ? incheckwatched(side, w, m.to)
+                                                        : inlined::incheck(side, k);
     if (!attacked && ml.last < maxmoves - 1) {
-        m.score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
-        ml.moves[++ml.last] = m;
+        // The list entry takes the score from the register rather than
+        // through the record just written, which would stall the copy.
+        const int32_t score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
+        m.score = score;
+        ml.moves[++ml.last] = {m.piece, m.index,    m.from,    m.to,
+                               m.captured, m.capindex, m.special, score};
     }
     inlined::unplaymove(side, m);
     board.flags = saved;

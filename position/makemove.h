@@ -41,17 +41,27 @@ constexpr int forkbonus[3] = {0, 10, 50};
     int32_t d0 = t0[0][from] - t0[row][from] + t0[row][to];
     int32_t d1 = t1[0][from] - t1[row][from] + t1[row][to];
 
-    const int p = ++f.ply;
-    f.material[opp] -= piecevalue[sq[to].piece];
+    // The per-ply record starts as a copy of the header before the move and
+    // takes every change together with the header. Copying the header whole
+    // after the field updates would read it back while those narrow stores
+    // are still on their way, which stalls; the block copy here reads a
+    // header last written as a block.
+    const int p = f.ply + 1;
+    boardflags beyond; // the record of a ply past the end is not kept
+    boardflags& g = p < maxplies ? flaglist[p] : beyond;
+    g = f;
+
+    g.ply = f.ply = p;
+    g.material[opp] = f.material[opp] -= piecevalue[sq[to].piece];
     sq[to] = sq[from];
     sq[from] = empty;
-    f.squarescore[side] += sv[side][piece][to] - sv[side][piece][from];
+    g.squarescore[side] = f.squarescore[side] += sv[side][piece][to] - sv[side][piece][from];
 
     if (captured > 0 && special != -1) {
         const int crow = keyrow(captured, opp);
         d0 -= t0[crow][to];
         d1 -= t1[crow][to];
-        f.squarescore[opp] -= sv[opp][captured][to];
+        g.squarescore[opp] = f.squarescore[opp] -= sv[opp][captured][to];
     } else {
         d0 -= t0[0][to];
         d1 -= t1[0][to];
@@ -72,13 +82,13 @@ constexpr int forkbonus[3] = {0, 10, 50};
         // epsquare still names until it is cleared below.
         const int e = f.epsquare;
         sq[e] = empty;
-        f.material[opp] -= 100;
-        f.squarescore[opp] -= sv[opp][pawn][e];
+        g.material[opp] = f.material[opp] -= 100;
+        g.squarescore[opp] = f.squarescore[opp] -= sv[opp][pawn][e];
         const int prow = keyrow(pawn, opp);
         d0 += t0[0][e] - t0[prow][e];
         d1 += t1[0][e] - t1[prow][e];
     }
-    f.epsquare = -1;
+    g.epsquare = f.epsquare = -1;
 
     switch (piece) {
     case king:
@@ -91,55 +101,52 @@ constexpr int forkbonus[3] = {0, 10, 50};
             const int rrow = keyrow(rook, side);
             d0 += t0[0][rfrom] - t0[rrow][rfrom] + t0[rrow][rto] - t0[0][rto];
             d1 += t1[0][rfrom] - t1[rrow][rfrom] + t1[rrow][rto] - t1[0][rto];
-            f.squarescore[side] += 20;
+            g.squarescore[side] = f.squarescore[side] += 20;
         }
-        f.kcastle[side] = 0;
-        f.qcastle[side] = 0;
+        g.kcastle[side] = f.kcastle[side] = 0;
+        g.qcastle[side] = f.qcastle[side] = 0;
         break;
     case pawn: {
         if (special > 0) {
             sq[to].piece = special;
             pawnfield[side][to & 7] -= 1;
-            f.material[side] += piecevalue[special] - 100;
+            g.material[side] = f.material[side] += piecevalue[special] - 100;
             const int prow = keyrow(pawn, side), nrow = keyrow(special, side);
             d0 += t0[nrow][to] - t0[prow][to];
             d1 += t1[nrow][to] - t1[prow][to];
         }
-        if (to - from == 32 || from - to == 32) f.epsquare = to;
+        if (to - from == 32 || from - to == 32) g.epsquare = f.epsquare = to;
         int count = 0;
         const int ahead = to + forward(side);
         if (onboard(ahead - 1) && sq[ahead - 1].color == opp && sq[ahead - 1].piece > pawn)
             count++;
         if (onboard(ahead + 1) && sq[ahead + 1].color == opp && sq[ahead + 1].piece > pawn)
             count++;
-        f.squarescore[side] += forkbonus[count];
-        f.irrevply = p;
+        g.squarescore[side] = f.squarescore[side] += forkbonus[count];
+        g.irrevply = f.irrevply = p;
         break;
     }
     case rook:
-        if ((from & 7) == 0) f.qcastle[side] = 0;
-        if ((from & 7) == 7) f.kcastle[side] = 0;
+        if ((from & 7) == 0) g.qcastle[side] = f.qcastle[side] = 0;
+        if ((from & 7) == 7) g.kcastle[side] = f.kcastle[side] = 0;
         break;
     default:
         break;
     }
 
     if (captured != 0) {
-        f.irrevply = p;
+        g.irrevply = f.irrevply = p;
         switch (to) {
-        case 112: f.qcastle[black] = 0; break;
-        case 119: f.kcastle[black] = 0; break;
-        case 0: f.qcastle[white] = 0; break;
-        case 7: f.kcastle[white] = 0; break;
+        case 112: g.qcastle[black] = f.qcastle[black] = 0; break;
+        case 119: g.kcastle[black] = f.kcastle[black] = 0; break;
+        case 0: g.qcastle[white] = f.qcastle[white] = 0; break;
+        case 7: g.kcastle[white] = f.kcastle[white] = 0; break;
         default: break;
         }
     }
 
-    f.hashkey[0] = normalise(f.hashkey[0] + d0);
-    f.hashkey[1] = normalise(f.hashkey[1] + d1);
-    // The search stops a line at the last usable ply, so this never refuses
-    // in play; it only keeps a stray caller from writing past the record.
-    if (p < maxplies) flaglist[p] = f;
+    g.hashkey[0] = f.hashkey[0] = normalise(f.hashkey[0] + d0);
+    g.hashkey[1] = f.hashkey[1] = normalise(f.hashkey[1] + d1);
 }
 
 [[gnu::always_inline]] inline void unplaymove(int side, const move& mv) {
