@@ -79,8 +79,10 @@ struct kingwatch {
     int king;          // the king square the notes were made for
     int count;         // watched entries
     int pawns;         // bit i: the pawn square i (a-file side first) held an enemy pawn
-    uint64_t idle[2];  // squares of entries on a line whose piece cannot use it
+    int idlecount;     // entries set aside
+    uint64_t idle[2];  // their squares
     int entries[16];   // the other side's piece-list positions, in list order
+    int idlers[16];    // the positions set aside
 };
 
 [[gnu::always_inline]] inline void watchking(int side, kingwatch& w) {
@@ -97,7 +99,7 @@ struct kingwatch {
         if (onboard(s) && b[s].color == opp && b[s].piece == pawn) w.pawns |= 1 << i;
     }
     w.idle[0] = w.idle[1] = 0;
-    int n = 0;
+    int n = 0, idlers = 0;
     for (int i = 0; i < 16; i++) {
         const int a = list[i];
         if (a < 0) continue;
@@ -106,10 +108,12 @@ struct kingwatch {
         if (mask & (1 << b[a].piece)) {
             w.entries[n++] = i;
         } else {
+            w.idlers[idlers++] = i;
             w.idle[a >> 6] |= uint64_t{1} << (a & 63);
         }
     }
     w.count = n;
+    w.idlecount = idlers;
 }
 
 // incheck(side, w.king) after a move of the side from the watched board
@@ -117,7 +121,6 @@ struct kingwatch {
 // destination.
 [[gnu::always_inline]] inline int incheckwatched(int side, const kingwatch& w, int to) {
     const int sq = w.king;
-    if (w.idle[(to >> 6) & 1] >> (to & 63) & 1) return incheck(side, sq);
     const int opp = opponent[side];
     const int f = forward(side);
     const square* b = board.squares;
@@ -132,6 +135,14 @@ struct kingwatch {
         const int a = list[w.entries[i]];
         if (a < 0) continue;
         if (reaches(tab[a], b[a].piece, a, sq)) return 1;
+    }
+    if (w.idle[(to >> 6) & 1] >> (to & 63) & 1) {
+        // The move landed where a set-aside entry stood (as a rule it took
+        // that piece, and the entry is now negative).
+        for (int i = 0; i < w.idlecount; i++) {
+            const int a = list[w.idlers[i]];
+            if (a == to && reaches(tab[a], b[a].piece, a, sq)) return 1;
+        }
     }
     return 0;
 }
