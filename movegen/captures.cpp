@@ -12,7 +12,7 @@ void pawnattacks(int side, movelist& ml, int sq) {
 
 void gencaptures(int side, movelist& ml) {
     const int opp = opponent[side];
-    const inlined::lazywatchedgate gate{};
+    inlined::lazywatchedgate gate; // no {}: the watch is filled when first needed
     for (int i = 0; i < 16; i++) {
         const int a = piecetable[side][i];
         if (a < 0) continue;
