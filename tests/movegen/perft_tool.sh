@@ -1,0 +1,59 @@
+#!/bin/sh
+# tchess-perft from the outside: published counts on good input, exit
+# status 2 with a message (never a crash) on bad input, nothing on stderr.
+# Usage: perft_tool.sh PATH-TO-tchess-perft
+tool=$1
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+failures=0
+
+run() { # expected-status args...
+    want=$1
+    shift
+    "$tool" "$@" >"$out" 2>"$err"
+    got=$?
+    if [ "$got" -ne "$want" ]; then
+        echo "FAIL: tchess-perft $*: exit status $got, expected $want"
+        failures=$((failures + 1))
+    fi
+    if [ -s "$err" ]; then
+        echo "FAIL: tchess-perft $*: wrote to stderr"
+        failures=$((failures + 1))
+    fi
+    if [ "$want" -eq 2 ] && [ ! -s "$out" ]; then
+        echo "FAIL: tchess-perft $*: no message"
+        failures=$((failures + 1))
+    fi
+}
+
+has() { # line
+    if ! grep -qx "$1" "$out"; then
+        echo "FAIL: no line \"$1\" in:"
+        cat "$out"
+        failures=$((failures + 1))
+    fi
+}
+
+run 0 startpos 3
+has "Nodes searched: 8902"
+run 0 --divide startpos 4
+has "e2e4: 13160"
+has "Nodes searched: 197281"
+run 0 "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -" 3
+has "Nodes searched: 2812"
+
+run 2
+run 2 startpos
+run 2 --divide startpos
+run 2 startpos 0
+run 2 startpos 11
+run 2 startpos -1
+run 2 startpos three
+run 2 startpos 3x
+run 2 startpos ""
+run 2 "not a position" 3
+run 2 "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1" 3
+run 2 startpos 3 extra
+
+[ "$failures" -eq 0 ] && echo "all tchess-perft checks passed"
+exit "$failures"
