@@ -93,7 +93,12 @@ int loadfen(const char* fen, const char** error) {
                 if (t == king) slot = 0;
                 else if (t == queen) slot = 1;
                 else if (t == rook) slot = table[c][2] < 0 ? 2 : 3;
-                else if (t == bishop) slot = ((s >> 4) + (s & 7)) % 2 == 0 ? 4 : 5;
+                else if (t == bishop) {
+                    // Slot 4 is the bishop of the c-file's square colour:
+                    // dark for White (c1), light for Black (c8).
+                    const bool dark = ((s >> 4) + (s & 7)) % 2 == 0;
+                    slot = dark == (c == white) ? 4 : 5;
+                }
                 else if (t == knight) slot = table[c][6] < 0 ? 6 : 7;
                 else slot = 8 + (s & 7);
                 if (table[c][slot] >= 0) continue;
@@ -114,10 +119,11 @@ int loadfen(const char* fen, const char** error) {
 
     while (*p == ' ') p++;
     int32_t kc[3] = {0, 0, 0}, qc[3] = {0, 0, 0};
+    // The fields after the side to move may be left out: no castling, no
+    // en-passant square, clocks at zero.
     if (*p == '-') {
         p++;
-    } else {
-        if (!*p || *p == ' ') return fail(error, "missing castling field");
+    } else if (*p) {
         for (; *p && *p != ' '; p++) {
             const int c = (*p == 'K' || *p == 'Q') ? white : black;
             const int home = c == white ? 0 : 112;

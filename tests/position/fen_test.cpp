@@ -109,7 +109,7 @@ TEST(LoadFen, StartTextGivesTheInitialPosition) {
 // The piece-list table of the initial position gives black's c8 bishop
 // index 4 and f8 index 5, as white's c1 and f1; the loader sorts bishops by
 // square colour, which swaps black's two.
-TEST(LoadFen, DISABLED_StartTextGivesTheInitialPieceLists) {
+TEST(LoadFen, StartTextGivesTheInitialPieceLists) {
     freshgame();
     const snapshot start = snapshot::take();
     ASSERT_EQ(loadfen(startfen), white);
