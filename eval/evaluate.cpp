@@ -1,5 +1,6 @@
 #include "eval/evaluate.h"
 
+#include <bit>
 #include <cstdlib>
 
 #include "movegen/attack.h"
@@ -15,13 +16,16 @@ inline bool pawnof(int c, int s) {
 }
 
 int bishopaim(int c) {
+    const int32_t* own = piecetable[c];
+    const int32_t* other = piecetable[opponent[c]];
     int count = 0;
     for (int i = 4; i <= 5; i++) {
-        const int b = piecetable[c][i];
+        const int b = own[i];
         if (b == -1) continue;
+        const attackentry* row = attacktab + 128 + b;
         for (int k = 0; k < 4; k++) {
-            const int t = piecetable[opponent[c]][k];
-            if (t != -1 && (attacktab[b - t + 128].mask & 8)) count++;
+            const int t = other[k];
+            count += t != -1 && (row[-t].mask & 8);
         }
     }
     return 5 * count;
@@ -46,17 +50,24 @@ int kingcover(int c) {
     return score;
 }
 
+// Doubled pawns, then isolated ones on files b to g. A file counts as
+// isolated when it holds pawns and both neighbours hold none; its right
+// neighbour then holds none either, so it can never be isolated itself, and
+// the files can be judged all at once from the set of files holding any.
 int pawnstructure(int c) {
+    const int32_t* n = pawnfield[c];
     int score = 0;
-    for (int f = 0; f < 8; f++)
-        if (pawnfield[c][f] > 1) score -= 5 * pawnfield[c][f];
-    for (int f = 1; f <= 6;) {
-        if (pawnfield[c][f] > 0 && pawnfield[c][f - 1] == 0 && pawnfield[c][f + 1] == 0) {
-            score -= 20 * pawnfield[c][f];
-            f += 2;
-        } else {
-            f += 1;
-        }
+    unsigned any = 0;
+    for (int f = 0; f < 8; f++) {
+        const int k = n[f];
+        any |= static_cast<unsigned>(k != 0) << f;
+        if (k > 1) score -= 5 * k;
+    }
+    unsigned lone = any & ~(any << 1) & ~(any >> 1) & 0x7eu;
+    while (lone) {
+        const int f = std::countr_zero(lone);
+        lone &= lone - 1;
+        if (n[f] > 0) score -= 20 * n[f];
     }
     return score;
 }

@@ -6,6 +6,7 @@
 #include "eval/evaluate.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
+#include "position/makemove.h"
 #include "search/repetition.h"
 #include "search/transtable.h"
 
@@ -24,6 +25,22 @@ void pvappend(pvlist& pv, const pvlist& child, const move& m) {
     pv.moves[n + 1] = m;
     pv.count = n + 1;
 }
+
+namespace {
+
+// The table slot the position after `m` will probe, fetched ahead into the
+// cache: the slot of an ordinary move or capture exactly; castling, en
+// passant and promotions may be missed, which costs only the hint.
+[[gnu::always_inline]] inline void prefetchslot(int side, const move& m) {
+    const int32_t(&t)[16][128] = transtindex[0];
+    const int row = keyrow(m.piece, side);
+    const int crow = m.captured > 0 ? keyrow(m.captured, opponent[side]) : 0;
+    const int32_t key = board.flags.hashkey[0] + t[0][m.from] - t[row][m.from] + t[row][m.to] -
+                        t[crow][m.to];
+    __builtin_prefetch(&transtable[inlined::normalise(key)]);
+}
+
+} // namespace
 
 int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
     if (alpha >= beta) std::abort();
@@ -62,13 +79,17 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
     }
 
     pvlist child;
+    // The first moves' slots are fetched at once, the others one move ahead.
+    const int ahead = ml.last < 3 ? ml.last : 3;
+    for (int i = 0; i <= ahead; i++) prefetchslot(c, ml.moves[i]);
     for (int i = 0; i <= ml.last; i++) {
         const move& m = ml.moves[i];
+        if (i + ahead < ml.last) prefetchslot(c, ml.moves[i + ahead + 1]);
         const boardflags saved = board.flags;
         int upper = beta;
         int v = 0;
         bool valued = false, searched = false;
-        playmove(c, m);
+        inlined::playmove(c, m);
         if (repetition() > 0 || board.flags.ply - board.flags.irrevply > 99) {
             valued = true;
         } else {
@@ -86,7 +107,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
                 transstore(c, depth, v, alpha, beta);
             }
         }
-        unplaymove(c, m);
+        inlined::unplaymove(c, m);
         board.flags = saved;
         if (!valued && !searched) continue;
 
