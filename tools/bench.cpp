@@ -1,1 +1,100 @@
-int main() { return 0; }
+// tchess-bench [DEPTH]: searches a fixed set of positions to a fixed depth,
+// each from a cleared table with a fixed seed, and prints the evaluated
+// nodes and the time. The total node count is the search's signature: it
+// moves only when what the search does changes, never with its speed.
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frontend/display.h"
+#include "frontend/gameloop.h"
+#include "frontend/settings.h"
+#include "search/search.h"
+#include "search/transtable.h"
+
+namespace {
+
+constexpr int defaultdepth = 6;
+constexpr unsigned benchseed = 1;
+
+struct benchposition {
+    const char* name;
+    const char* fen;
+};
+
+// None of them is hopeless for the side to move, so no resignation line
+// comes between the bench's own lines.
+constexpr benchposition positions[] = {
+    {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    {"ruylopez", "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3"},
+    {"italian", "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5"},
+    {"quiet", "r2q1rk1/pp1nbppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 10"},
+    {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+    {"tactical", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
+    {"promotion", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},
+    {"rookending", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+    {"pawnending", "8/pp3k2/2p2p2/3p2p1/3P2P1/2P2P2/PP3K2/8 w - - 0 1"},
+    {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"}, // the mating phase
+};
+
+int usage() {
+    std::printf("usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n", defaultdepth);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tchess;
+    int depth = defaultdepth;
+    if (argc > 2) return usage();
+    if (argc == 2) {
+        char* end = nullptr;
+        const long d = std::strtol(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || d < 1 || d > 31) return usage();
+        depth = static_cast<int>(d);
+    }
+
+    using clock = std::chrono::steady_clock;
+    int64_t totalnodes = 0;
+    clock::duration totaltime{};
+    int index = 0;
+    for (const benchposition& p : positions) {
+        // A fresh game for every position, so that no position's table
+        // entries or history counts reach the next one.
+        fixseed(benchseed);
+        initgame();
+        const char* error = nullptr;
+        const int side = loadfen(p.fen, &error);
+        if (!side) {
+            std::printf("tchess-bench: %s: %s\n", p.name, error);
+            return 1;
+        }
+        compplayer = side; // the refresh reads it for the mating phase
+        maxtime = notimelimit;
+        depthsetting = depth;
+        disppv = 0;
+        resigncounter = 0;
+        nodes = transhits = transadds = 0;
+
+        const clock::time_point t0 = clock::now();
+        findbestmove(side);
+        const clock::duration spent = clock::now() - t0;
+
+        char text[6];
+        movetext(bmove, text, true);
+        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
+        std::printf("%2d %-11s %-6s nodes %10" PRId64 "  time %6lld ms\n", ++index, p.name, text,
+                    nodes, ms);
+        totalnodes += nodes;
+        totaltime += spent;
+    }
+
+    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(totaltime).count();
+    std::printf("Total time (ms): %lld\n", us / 1000);
+    std::printf("Nodes searched: %" PRId64 "\n", totalnodes);
+    std::printf("Nodes/second: %lld\n",
+                us > 0 ? static_cast<long long>(totalnodes * 1000000 / us) : 0LL);
+    return 0;
+}
