@@ -1,0 +1,128 @@
+// Repetitions within the window since the last capture or pawn move, and the
+// end-of-game test with its codes and draw claims.
+#include <string>
+#include <vector>
+
+#include "eval/evaluate.h"
+#include "line.h"
+#include "search/repetition.h"
+#include "testutil.h"
+
+namespace tchess {
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+const std::string claim = "Claim a draw!\ndraw\n";
+
+struct windowcase {
+    const char* name;
+    std::vector<int> back; // plies back from ply whose record holds the key
+    int irrevback;         // irrevply = ply - irrevback
+    int result;
+};
+
+const windowcase windowcases[] = {
+    {"onlycurrent", {0}, 10, 0},           {"oncebefore", {0, 2}, 10, 1},
+    {"atirrevply", {0, 4}, 4, 1},          {"beforeirrevply", {0, 4}, 3, 0},
+    {"othersidetomove", {0, 1, 3}, 10, 0}, {"thirdtime", {0, 2, 4}, 10, 3},
+    {"fourthtime", {0, 2, 4, 6}, 10, 3},   {"irrevplyaboveply", {0}, -1, -1},
+    {"nomatchatall", {}, 10, -1},
+};
+
+class Window : public ::testing::TestWithParam<windowcase> {};
+
+TEST_P(Window, CountsSameSideMatchesFromIrrevply) {
+    const windowcase& c = GetParam();
+    testing::freshgame();
+    boardflags& f = board.flags;
+    f.ply = 10;
+    f.irrevply = f.ply - c.irrevback;
+    for (int i = 0; i <= f.ply; i++) flaglist[i].hashkey[0] = -1;
+    for (int b : c.back) flaglist[f.ply - b].hashkey[0] = f.hashkey[0];
+    EXPECT_EQ(repetition(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Repetition, Window, ::testing::ValuesIn(windowcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct dancecase {
+    const char* name;
+    std::vector<const char*> before;
+    std::vector<int> counts; // repetition() after each round of four knight moves
+};
+
+// From the initial position (ply 0, irrevply 1) the start is never counted;
+// right after a pawn move it is.
+const dancecase dancecases[] = {
+    {"frominitialposition", {}, {0, 1, 3}},
+    {"afterpawnmove", {"e2e4"}, {1, 3}},
+};
+
+class Dance : public ::testing::TestWithParam<dancecase> {};
+
+TEST_P(Dance, KnightsOutAndBack) {
+    const dancecase& c = GetParam();
+    testing::freshgame();
+    int side = white;
+    for (const char* m : c.before) side = testing::playline(side, {m});
+    for (int round : c.counts) {
+        if (side == white)
+            side = testing::playline(side, {"g1f3", "b8c6", "f3g1", "c6b8"});
+        else
+            side = testing::playline(side, {"b8c6", "g1f3", "c6b8", "f3g1"});
+        EXPECT_EQ(repetition(), round);
+        if (round > 0) { EXPECT_EQ(evalmove(side), 0) << "a repeated position is worth nothing"; }
+        CaptureStdout();
+        const int code = evalgame(opponent[side]);
+        const std::string out = GetCapturedStdout();
+        EXPECT_EQ(code, round > 2 ? 3 : 4);
+        EXPECT_EQ(out, round > 2 ? claim : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Repetition, Dance, ::testing::ValuesIn(dancecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Repetition, SamePlacementOtherSideToMoveDoesNotCount) {
+    const int side = testing::setup("7k/8/8/8/8/8/8/K7 w - - 0 1");
+    const int start = board.flags.ply;
+    testing::playline(side, {"a1b1", "h8h7", "b1b2", "h7h8", "b2a1"});
+    ASSERT_EQ(board.flags.hashkey[0], flaglist[start].hashkey[0]) << "keys ignore the side to move";
+    EXPECT_EQ(repetition(), 0);
+}
+
+struct endcase {
+    const char* name;
+    const char* fen; // black to move after a white move
+    int code;
+    bool claims;
+};
+
+const endcase endcases[] = {
+    {"checkmate", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, false},
+    {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, false},
+    {"fiftymovesnotyet", "7k/8/6K1/8/8/8/8/R7 b - - 99 80", 4, false},
+    {"fiftymoves", "7k/8/6K1/8/8/8/8/R7 b - - 100 80", 3, true},
+    {"mateoverfiftymoves", "7k/6Q1/6K1/8/8/8/8/8 b - - 100 80", 1, false},
+    {"stalemateoverfiftymoves", "7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 3, false},
+};
+
+class End : public ::testing::TestWithParam<endcase> {};
+
+TEST_P(End, CodesInTheWrittenOrder) {
+    const endcase& c = GetParam();
+    ASSERT_EQ(testing::setup(c.fen), black);
+    CaptureStdout();
+    const int code = evalgame(white);
+    const std::string out = GetCapturedStdout();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(out, c.claims ? claim : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Repetition, End, ::testing::ValuesIn(endcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace tchess
