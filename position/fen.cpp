@@ -178,7 +178,8 @@ int loadfen(const char* fen, const char** error) {
     int32_t savedtable[3][16];
     std::memcpy(savedtable, piecetable, sizeof savedtable);
     std::memcpy(board.squares, sq, sizeof sq);
-    std::memcpy(piecetable, table, sizeof table);
+    // Row 0 belongs to no colour and stays as initboard left it.
+    std::memcpy(piecetable[white], table[white], 2 * sizeof table[white]);
     initattacktab();
     if (incheck(opponent[side], piecetable[opponent[side]][0])) {
         board = savedboard;
