@@ -37,7 +37,10 @@ namespace {
     const int crow = m.captured > 0 ? keyrow(m.captured, opponent[side]) : 0;
     const int32_t key = board.flags.hashkey[0] + t[0][m.from] - t[row][m.from] + t[row][m.to] -
                         t[crow][m.to];
-    __builtin_prefetch(&transtable[inlined::normalise(key)]);
+    // A 12-byte entry may straddle two cache lines: fetch both ends.
+    const char* slot = reinterpret_cast<const char*>(&transtable[inlined::normalise(key)]);
+    __builtin_prefetch(slot);
+    __builtin_prefetch(slot + sizeof(transentry) - 1);
 }
 
 } // namespace
