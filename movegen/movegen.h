@@ -61,6 +61,10 @@ namespace inlined {
 // the king has not moved.
 [[gnu::always_inline]] inline void addmovewatched(int side, move& m, movelist& ml,
                                                   const kingwatch& w) {
+    // The history count is read only after the make and the test; ask for
+    // its line now, as the table rarely stays in the first-level cache.
+    const uint32_t* count = &movehist[sq64(m.to)][sq64(m.from)];
+    __builtin_prefetch(count);
     const boardflags saved = board.flags;
     inlined::playmove(side, m);
     const int k = piecetable[side][0];
@@ -69,7 +73,7 @@ namespace inlined {
     if (!attacked && ml.last < maxmoves - 1) {
         // The list entry takes the score from the register rather than
         // through the record just written, which would stall the copy.
-        const int32_t score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
+        const int32_t score = static_cast<int32_t>(*count);
         m.score = score;
         ml.moves[++ml.last] = {m.piece, m.index,    m.from,    m.to,
                                m.captured, m.capindex, m.special, score};
