@@ -1,0 +1,203 @@
+#include "runtchess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#ifndef TCHESS_BINARY
+#error "TCHESS_BINARY must name the tchess executable"
+#endif
+
+namespace tchess::testing {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+std::string readproc(pid_t pid, const char* name) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/" + name);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Asleep in a read of its standard input: the program sleeps nowhere else
+// once its output is drained, but the system call is checked where known.
+bool waitingforinput(pid_t pid) {
+    const std::string stat = readproc(pid, "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'S')
+        return false;
+#if defined(__x86_64__)
+    const std::string call = readproc(pid, "syscall");
+    if (!call.empty() && call != "running\n") return call.rfind("0 0x0 ", 0) == 0;
+#endif
+    return true;
+}
+
+// SIGINT still waiting to be handled (an ignored signal is never pending).
+bool interruptpending(pid_t pid) {
+    std::istringstream status(readproc(pid, "status"));
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            if (mask & (1ull << (SIGINT - 1))) return true;
+        }
+    }
+    return false;
+}
+
+void nonblocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Everything available on `fd` is appended; false once it is closed.
+bool drain(int fd, std::string& into) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            into.append(buffer, static_cast<size_t>(n));
+        else if (n == 0)
+            return false;
+        else
+            return errno == EAGAIN || errno == EINTR;
+    }
+}
+
+std::vector<std::string> pieces(const std::string& script, bool bylines) {
+    std::vector<std::string> out;
+    if (!bylines) {
+        if (!script.empty()) out.push_back(script);
+        return out;
+    }
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find('\n', start);
+        end = end == std::string::npos ? script.size() : end + 1;
+        out.push_back(script.substr(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+} // namespace
+
+::testing::AssertionResult endedcleanly(const runresult& r) {
+    if (r.timedout) return ::testing::AssertionFailure() << "killed after the timeout";
+    if (!r.exited) return ::testing::AssertionFailure() << "killed by signal " << r.signal;
+    if (r.status != 0) return ::testing::AssertionFailure() << "exit status " << r.status;
+    if (!r.err.empty()) return ::testing::AssertionFailure() << "standard error: " << r.err;
+    return ::testing::AssertionSuccess();
+}
+
+runresult runtchess(const std::vector<std::string>& args, const std::string& script,
+                    const runoptions& options) {
+    // A program that ends before reading all its script must not take the
+    // test down with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    runresult r;
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return r;
+
+    std::vector<std::string> argstore = {TCHESS_BINARY};
+    argstore.insert(argstore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argstore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        sigset_t all;
+        sigemptyset(&all);
+        sigprocmask(SIG_SETMASK, &all, nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    int tochild = in[1];
+    nonblocking(tochild);
+    nonblocking(out[0]);
+    nonblocking(err[0]);
+
+    const auto script_pieces = pieces(script, options.interrupt);
+    size_t piece = 0, offset = 0;
+    enum { towrite, waiting, interrupted } stage = options.interrupt ? waiting : towrite;
+    bool outopen = true, erropen = true;
+    const auto deadline =
+        clock::now() + std::chrono::milliseconds(static_cast<long>(options.timeout * 1000));
+
+    while (outopen || erropen) {
+        if (!r.timedout && clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            r.timedout = true;
+        }
+        if (tochild >= 0 && (piece == script_pieces.size() || r.timedout)) {
+            close(tochild);
+            tochild = -1;
+        }
+        if (tochild >= 0 && stage == waiting && waitingforinput(pid)) {
+            kill(pid, SIGINT);
+            r.interrupts++;
+            stage = interrupted;
+        } else if (tochild >= 0 && stage == interrupted && !interruptpending(pid) &&
+                   waitingforinput(pid)) {
+            stage = towrite;
+        }
+
+        pollfd fds[3];
+        int n = 0;
+        if (outopen) fds[n++] = {out[0], POLLIN, 0};
+        if (erropen) fds[n++] = {err[0], POLLIN, 0};
+        if (tochild >= 0 && stage == towrite) fds[n++] = {tochild, POLLOUT, 0};
+        poll(fds, static_cast<nfds_t>(n), 5);
+
+        if (outopen) outopen = drain(out[0], r.out);
+        if (erropen) erropen = drain(err[0], r.err);
+        if (tochild >= 0 && stage == towrite) {
+            const std::string& p = script_pieces[piece];
+            const ssize_t w = write(tochild, p.data() + offset, p.size() - offset);
+            if (w > 0)
+                offset += static_cast<size_t>(w);
+            else if (w < 0 && errno == EPIPE)
+                piece = script_pieces.size();
+            if (piece < script_pieces.size() && offset == p.size()) {
+                piece++;
+                offset = 0;
+                if (options.interrupt) stage = waiting;
+            }
+        }
+    }
+    if (tochild >= 0) close(tochild);
+    close(out[0]);
+    close(err[0]);
+
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (!r.timedout && clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            r.timedout = true;
+        }
+        usleep(1000);
+    }
+    r.exited = WIFEXITED(status);
+    if (r.exited) r.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    return r;
+}
+
+} // namespace tchess::testing

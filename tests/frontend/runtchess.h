@@ -1,0 +1,37 @@
+// Runs the real tchess binary on a script fed to its standard input and
+// collects everything it writes, so that the front end is tested the way a
+// player or a graphical front end meets it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tchess::testing {
+
+struct runoptions {
+    // A hang must fail the test, not stall the suite.
+    double timeout = 10.0;
+    // Before each line of the script, wait until the program blocks reading
+    // its input and send it SIGINT, as xboard does after every engine move.
+    bool interrupt = false;
+};
+
+struct runresult {
+    std::string out;
+    std::string err;
+    bool exited = false; // ended by exit or return from main
+    int status = -1;     // its exit status, when it exited
+    int signal = 0;      // the signal that killed it, otherwise
+    bool timedout = false;
+    int interrupts = 0; // SIGINTs delivered while it waited for input
+};
+
+// Ended by itself, in time, with status 0 and nothing on standard error.
+::testing::AssertionResult endedcleanly(const runresult& r);
+
+runresult runtchess(const std::vector<std::string>& args, const std::string& script,
+                    const runoptions& options = {});
+
+} // namespace tchess::testing
