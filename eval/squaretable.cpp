@@ -15,8 +15,8 @@ int32_t minefield[3][128];
 namespace {
 
 constexpr int ranktable[7][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},   {0, 0, 1, 2, 4, 6, 10, 20}, {0, 1, 3, 3, 5, 7, 5, 2},
-    {0, 1, 1, 3, 4, 4, 3, 1},   {1, 1, 2, 3, 4, 5, 6, 7},   {0, 0, 1, 1, 2, 2, 3, 4},
+    {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 2, 4, 6, 10, 20}, {0, 1, 3, 3, 5, 7, 5, 2},
+    {0, 1, 1, 3, 4, 4, 3, 1}, {1, 1, 2, 3, 4, 5, 6, 7},   {0, 0, 1, 1, 2, 2, 3, 4},
     {3, 2, 1, 1, 1, 1, 2, 3},
 };
 constexpr int centretable[8] = {1, 2, 3, 5, 5, 3, 2, 1};
@@ -68,7 +68,8 @@ void updatesquaretable() {
     }
     if (fl.material[white] <= 1499 && fl.material[black] <= 1499 && gamestate <= 1) {
         for (int r = 0; r < 8; r++)
-            for (int f = 0; f < 8; f++) setboth(king, 16 * r + f, kingranktable[r] * centretable[f]);
+            for (int f = 0; f < 8; f++)
+                setboth(king, 16 * r + f, kingranktable[r] * centretable[f]);
         gamestate = 2;
     }
     if (fl.material[compplayer] > 499 && fl.material[opponent[compplayer]] <= 299) gamestate = 3;

@@ -36,7 +36,8 @@ void displayboard() {
     constexpr const char* letters = " PNBRQKpnbrqk";
     const boardflags& f = board.flags;
     std::printf("Move No:%d\n", (f.ply + 1) / 2);
-    std::printf("Trans Table = %d Board Hash = %ld\n", f.hashkey[0], static_cast<long>(f.hashkey[1]));
+    std::printf("Trans Table = %d Board Hash = %ld\n", f.hashkey[0],
+                static_cast<long>(f.hashkey[1]));
     std::printf("-----------------\n");
     for (int rank = 7; rank >= 0; rank--) {
         char line[18];

@@ -41,10 +41,14 @@ void announce(int code, int mover) {
     }
     movelist ml;
     genmoves(opponent[mover], ml);
-    if (ml.last < 0) std::printf("1/2-1/2 {Stalemate}\n");
-    else if (board.flags.ply - board.flags.irrevply > 99) std::printf("1/2-1/2 {Draw by fifty move rule}\n");
-    else if (repetition() > 2) std::printf("1/2-1/2 {Draw by repetition}\n");
-    else std::printf("1/2-1/2 {Draw}\n");
+    if (ml.last < 0)
+        std::printf("1/2-1/2 {Stalemate}\n");
+    else if (board.flags.ply - board.flags.irrevply > 99)
+        std::printf("1/2-1/2 {Draw by fifty move rule}\n");
+    else if (repetition() > 2)
+        std::printf("1/2-1/2 {Draw by repetition}\n");
+    else
+        std::printf("1/2-1/2 {Draw}\n");
 }
 
 } // namespace
@@ -86,14 +90,17 @@ int gameloop() {
             case flowback:
                 if (takeback(side, 1)) humanboth = 1;
                 break;
-            case flowremove: takeback(side, 2); break;
+            case flowremove:
+                takeback(side, 2);
+                break;
             case flownew:
                 board.flags.ply = 0;
                 side = white;
                 humanboth = 0;
                 gameover = false;
                 break;
-            default: break;
+            default:
+                break;
             }
             continue;
         }

@@ -44,10 +44,20 @@ move flow(int code) {
 // The piece a fifth character names; a queen for anything else.
 int promotionchoice(char c) {
     switch (c) {
-    case 'n': case 'N': case '2': return knight;
-    case 'b': case 'B': case '3': return bishop;
-    case 'r': case 'R': case '4': return rook;
-    default: return queen;
+    case 'n':
+    case 'N':
+    case '2':
+        return knight;
+    case 'b':
+    case 'B':
+    case '3':
+        return bishop;
+    case 'r':
+    case 'R':
+    case '4':
+        return rook;
+    default:
+        return queen;
     }
 }
 
@@ -73,10 +83,14 @@ void listmoves(const movelist& legal) {
 void result(const char* line) {
     char second[linesize];
     if (std::sscanf(line, "%*s %255s", second) != 1) second[0] = '\0';
-    if (!std::strcmp(second, "1-0")) std::printf("1-0 {White Mates}\n");
-    else if (!std::strcmp(second, "0-1")) std::printf("0-1 {Black Mates}\n");
-    else if (!std::strcmp(second, "1/2-1/2")) std::printf("1/2-1/2 {Draw}\n");
-    else if (!std::strcmp(second, "*")) std::printf("* {Game unfinished}\n");
+    if (!std::strcmp(second, "1-0"))
+        std::printf("1-0 {White Mates}\n");
+    else if (!std::strcmp(second, "0-1"))
+        std::printf("0-1 {Black Mates}\n");
+    else if (!std::strcmp(second, "1/2-1/2"))
+        std::printf("1/2-1/2 {Draw}\n");
+    else if (!std::strcmp(second, "*"))
+        std::printf("* {Game unfinished}\n");
 }
 
 bool isresult(const char* line) {

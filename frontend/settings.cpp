@@ -39,19 +39,29 @@ void readoptions(int argc, char** argv) {
         const char* a = argv[i];
         if (a[0] != '-') break;
         switch (a[1]) {
-        case 's': dispboard = 1; break;
+        case 's':
+            dispboard = 1;
+            break;
         case 'S':
             dispboard = 1;
             disppv = 1;
             break;
-        case 't': maxtime = std::atoi(a + 2); break;
-        case 'p':
-            if (a[2] == 'W') compplayer = 1;
-            else if (a[2] == 'C') compboth = 1;
-            else if (a[2] == 'S') humanboth = 1;
+        case 't':
+            maxtime = std::atoi(a + 2);
             break;
-        case 'x': std::signal(SIGINT, SIG_IGN); break;
-        default: break;
+        case 'p':
+            if (a[2] == 'W')
+                compplayer = 1;
+            else if (a[2] == 'C')
+                compboth = 1;
+            else if (a[2] == 'S')
+                humanboth = 1;
+            break;
+        case 'x':
+            std::signal(SIGINT, SIG_IGN);
+            break;
+        default:
+            break;
         }
     }
 }

@@ -6,9 +6,9 @@ namespace tchess {
 
 constexpr int notimelimit = 33554432; // 2^25 seconds: no practical limit
 
-extern int maxdepth;    // the root search counts its iterations in it
+extern int maxdepth;     // the root search counts its iterations in it
 extern int depthsetting; // the depth a search without time limit stops after
-extern int maxtime;     // seconds for one computer move
+extern int maxtime;      // seconds for one computer move
 extern int dispboard;
 extern int disppv;
 extern int compplayer; // colour the computer plays

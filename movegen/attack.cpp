@@ -35,8 +35,12 @@ void initattacktab() {
         }
 }
 
-int attacks(int from, int to) { return inlined::attacks(from, to); }
+int attacks(int from, int to) {
+    return inlined::attacks(from, to);
+}
 
-int incheck(int side, int sq) { return inlined::incheck(side, sq); }
+int incheck(int side, int sq) {
+    return inlined::incheck(side, sq);
+}
 
 } // namespace tchess

@@ -76,13 +76,13 @@ namespace inlined {
 //   it is `to`.
 // incheckwatched tests what is left exactly as incheck tests it.
 struct kingwatch {
-    int king;          // the king square the notes were made for
-    int count;         // watched entries
-    int pawns;         // bit i: the pawn square i (a-file side first) held an enemy pawn
-    int idlecount;     // entries set aside
-    uint64_t idle[2];  // their squares
-    int entries[16];   // the other side's piece-list positions, in list order
-    int idlers[16];    // the positions set aside
+    int king;         // the king square the notes were made for
+    int count;        // watched entries
+    int pawns;        // bit i: the pawn square i (a-file side first) held an enemy pawn
+    int idlecount;    // entries set aside
+    uint64_t idle[2]; // their squares
+    int entries[16];  // the other side's piece-list positions, in list order
+    int idlers[16];   // the positions set aside
 };
 
 [[gnu::always_inline]] inline void watchking(int side, kingwatch& w) {

@@ -40,8 +40,7 @@ struct lazywatchedgate {
 };
 
 // pawnattacks with its gate.
-template <class Gate>
-inline void pawncaptures(int side, movelist& ml, int sq, const Gate& gate) {
+template <class Gate> inline void pawncaptures(int side, movelist& ml, int sq, const Gate& gate) {
     const int opp = opponent[side];
     const int f = forward(side);
     const square* b = board.squares;

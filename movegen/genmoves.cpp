@@ -45,8 +45,7 @@ void slide(int side, movelist& ml, int sq, const int (&dirs)[4], const Gate& gat
     }
 }
 
-template <class Gate>
-void pawngen(int side, movelist& ml, int sq, const Gate& gate) {
+template <class Gate> void pawngen(int side, movelist& ml, int sq, const Gate& gate) {
     const int f = forward(side);
     const int s = sq + f;
     if (board.squares[s].piece == 0) {
@@ -62,16 +61,14 @@ void pawngen(int side, movelist& ml, int sq, const Gate& gate) {
     inlined::pawncaptures(side, ml, sq, gate);
 }
 
-template <class Gate>
-void knightgen(int side, movelist& ml, int sq, const Gate& gate) {
+template <class Gate> void knightgen(int side, movelist& ml, int sq, const Gate& gate) {
     for (int d : knightoffsets) {
         const int t = sq + d;
         if (onboard(t) && board.squares[t].color != side) propose(side, ml, sq, t, 0, gate);
     }
 }
 
-template <class Gate>
-void kinggen(int side, movelist& ml, int sq, const Gate& gate) {
+template <class Gate> void kinggen(int side, movelist& ml, int sq, const Gate& gate) {
     for (int d : kingoffsets) {
         const int t = sq + d;
         if (onboard(t) && board.squares[t].color != side) propose(side, ml, sq, t, 0, gate);
@@ -89,9 +86,13 @@ void kinggen(int side, movelist& ml, int sq, const Gate& gate) {
 }
 } // namespace
 
-void addmove(int side, move& m, movelist& ml) { inlined::addmove(side, m, ml); }
+void addmove(int side, move& m, movelist& ml) {
+    inlined::addmove(side, m, ml);
+}
 
-void pawnmoves(int side, movelist& ml, int sq) { pawngen(side, ml, sq, inlined::plaingate{}); }
+void pawnmoves(int side, movelist& ml, int sq) {
+    pawngen(side, ml, sq, inlined::plaingate{});
+}
 
 void knightmoves(int side, movelist& ml, int sq) {
     knightgen(side, ml, sq, inlined::plaingate{});
@@ -104,7 +105,9 @@ void rookmoves(int side, movelist& ml, int sq) {
     slide(side, ml, sq, straights, inlined::plaingate{});
 }
 
-void kingmoves(int side, movelist& ml, int sq) { kinggen(side, ml, sq, inlined::plaingate{}); }
+void kingmoves(int side, movelist& ml, int sq) {
+    kinggen(side, ml, sq, inlined::plaingate{});
+}
 
 void genmoves(int side, movelist& ml) {
     const inlined::watchedgate gate(side);
@@ -112,16 +115,27 @@ void genmoves(int side, movelist& ml) {
         const int sq = piecetable[side][k];
         if (sq < 0) continue;
         switch (board.squares[sq].piece) {
-        case pawn: pawngen(side, ml, sq, gate); break;
-        case knight: knightgen(side, ml, sq, gate); break;
-        case bishop: slide(side, ml, sq, diagonals, gate); break;
-        case rook: slide(side, ml, sq, straights, gate); break;
+        case pawn:
+            pawngen(side, ml, sq, gate);
+            break;
+        case knight:
+            knightgen(side, ml, sq, gate);
+            break;
+        case bishop:
+            slide(side, ml, sq, diagonals, gate);
+            break;
+        case rook:
+            slide(side, ml, sq, straights, gate);
+            break;
         case queen:
             slide(side, ml, sq, diagonals, gate);
             slide(side, ml, sq, straights, gate);
             break;
-        case king: kinggen(side, ml, sq, gate); break;
-        default: break;
+        case king:
+            kinggen(side, ml, sq, gate);
+            break;
+        default:
+            break;
         }
     }
     sortcaptures(ml);
@@ -137,6 +151,8 @@ int capcompare(const void* a, const void* b) {
     return 0;
 }
 
-void sortcaptures(movelist& ml) { std::sort(ml.moves, ml.moves + ml.last + 1, capbefore); }
+void sortcaptures(movelist& ml) {
+    std::sort(ml.moves, ml.moves + ml.last + 1, capbefore);
+}
 
 } // namespace tchess

@@ -16,7 +16,9 @@ namespace tchess {
 // they are, and are aged by a 4-bit unsigned shift.
 extern uint32_t movehist[64][64];
 
-inline constexpr int sq64(int s) { return (s & 7) + ((s & 0x70) >> 1); }
+inline constexpr int sq64(int s) {
+    return (s & 7) + ((s & 0x70) >> 1);
+}
 
 void addmove(int side, move& m, movelist& ml);
 
@@ -68,14 +70,14 @@ namespace inlined {
     const boardflags saved = board.flags;
     inlined::playmove(side, m);
     const int k = piecetable[side][0];
-    const int attacked = k == w.king && m.piece != king ? incheckwatched(side, w, m.to)
-                                                        : inlined::incheck(side, k);
+    const int attacked =
+        k == w.king && m.piece != king ? incheckwatched(side, w, m.to) : inlined::incheck(side, k);
     if (!attacked && ml.last < maxmoves - 1) {
         // The list entry takes the score from the register rather than
         // through the record just written, which would stall the copy.
         const int32_t score = static_cast<int32_t>(*count);
         m.score = score;
-        ml.moves[++ml.last] = {m.piece, m.index,    m.from,    m.to,
+        ml.moves[++ml.last] = {m.piece,    m.index,    m.from,    m.to,
                                m.captured, m.capindex, m.special, score};
     }
     inlined::unplaymove(side, m);

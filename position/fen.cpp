@@ -69,9 +69,12 @@ int loadfen(const char* fen, const char** error) {
 
     while (*p == ' ') p++;
     int side;
-    if (*p == 'w') side = white;
-    else if (*p == 'b') side = black;
-    else return fail(error, "side to move must be w or b");
+    if (*p == 'w')
+        side = white;
+    else if (*p == 'b')
+        side = black;
+    else
+        return fail(error, "side to move must be w or b");
     p++;
     if (*p && *p != ' ') return fail(error, "side to move must be w or b");
 
@@ -90,17 +93,21 @@ int loadfen(const char* fen, const char** error) {
             const int c = sq[s].color, t = sq[s].piece;
             int slot = -1;
             if (pass == 0) {
-                if (t == king) slot = 0;
-                else if (t == queen) slot = 1;
-                else if (t == rook) slot = table[c][2] < 0 ? 2 : 3;
+                if (t == king)
+                    slot = 0;
+                else if (t == queen)
+                    slot = 1;
+                else if (t == rook)
+                    slot = table[c][2] < 0 ? 2 : 3;
                 else if (t == bishop) {
                     // Slot 4 is the bishop of the c-file's square colour:
                     // dark for White (c1), light for Black (c8).
                     const bool dark = ((s >> 4) + (s & 7)) % 2 == 0;
                     slot = dark == (c == white) ? 4 : 5;
-                }
-                else if (t == knight) slot = table[c][6] < 0 ? 6 : 7;
-                else slot = 8 + (s & 7);
+                } else if (t == knight)
+                    slot = table[c][6] < 0 ? 6 : 7;
+                else
+                    slot = 8 + (s & 7);
                 if (table[c][slot] >= 0) continue;
             } else {
                 for (int i = 15; i >= 1 && slot < 0; i--)
@@ -109,8 +116,10 @@ int loadfen(const char* fen, const char** error) {
             }
             table[c][slot] = s;
             sq[s].index = slot;
-            if (t == king) kings[c]++;
-            else material[c] += piecevalue[t];
+            if (t == king)
+                kings[c]++;
+            else
+                material[c] += piecevalue[t];
             if (t == pawn) pawns[c][s & 7]++;
         }
     }
@@ -131,10 +140,15 @@ int loadfen(const char* fen, const char** error) {
             auto rookon = [&](int s) { return sq[s].piece == rook && sq[s].color == c; };
             switch (*p) {
             case 'K':
-            case 'k': kc[c] = kinghome && rookon(home + 7); break;
+            case 'k':
+                kc[c] = kinghome && rookon(home + 7);
+                break;
             case 'Q':
-            case 'q': qc[c] = kinghome && rookon(home); break;
-            default: return fail(error, "bad castling field");
+            case 'q':
+                qc[c] = kinghome && rookon(home);
+                break;
+            default:
+                return fail(error, "bad castling field");
             }
         }
     }

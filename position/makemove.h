@@ -118,10 +118,8 @@ constexpr int forkbonus[3] = {0, 10, 50};
         if (to - from == 32 || from - to == 32) g.epsquare = f.epsquare = to;
         int count = 0;
         const int ahead = to + forward(side);
-        if (onboard(ahead - 1) && sq[ahead - 1].color == opp && sq[ahead - 1].piece > pawn)
-            count++;
-        if (onboard(ahead + 1) && sq[ahead + 1].color == opp && sq[ahead + 1].piece > pawn)
-            count++;
+        if (onboard(ahead - 1) && sq[ahead - 1].color == opp && sq[ahead - 1].piece > pawn) count++;
+        if (onboard(ahead + 1) && sq[ahead + 1].color == opp && sq[ahead + 1].piece > pawn) count++;
         g.squarescore[side] = f.squarescore[side] += forkbonus[count];
         g.irrevply = f.irrevply = p;
         break;
@@ -137,11 +135,20 @@ constexpr int forkbonus[3] = {0, 10, 50};
     if (captured != 0) {
         g.irrevply = f.irrevply = p;
         switch (to) {
-        case 112: g.qcastle[black] = f.qcastle[black] = 0; break;
-        case 119: g.kcastle[black] = f.kcastle[black] = 0; break;
-        case 0: g.qcastle[white] = f.qcastle[white] = 0; break;
-        case 7: g.kcastle[white] = f.kcastle[white] = 0; break;
-        default: break;
+        case 112:
+            g.qcastle[black] = f.qcastle[black] = 0;
+            break;
+        case 119:
+            g.kcastle[black] = f.kcastle[black] = 0;
+            break;
+        case 0:
+            g.qcastle[white] = f.qcastle[white] = 0;
+            break;
+        case 7:
+            g.kcastle[white] = f.kcastle[white] = 0;
+            break;
+        default:
+            break;
         }
     }
 

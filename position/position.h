@@ -15,8 +15,12 @@ constexpr int pawn = 1, knight = 2, bishop = 3, rook = 4, queen = 5, king = 6;
 constexpr int opponent[3] = {0, 2, 1};
 constexpr int piecevalue[7] = {0, 100, 300, 320, 500, 900, 10000};
 
-inline constexpr bool onboard(int s) { return (s & 0x88) == 0; }
-inline constexpr int forward(int side) { return side == white ? 16 : -16; }
+inline constexpr bool onboard(int s) {
+    return (s & 0x88) == 0;
+}
+inline constexpr int forward(int side) {
+    return side == white ? 16 : -16;
+}
 inline constexpr int keyrow(int type, int color) {
     return type == 0 ? 0 : (color == white ? type : type + 6);
 }

@@ -35,8 +35,8 @@ namespace {
     const int32_t(&t)[16][128] = transtindex[0];
     const int row = keyrow(m.piece, side);
     const int crow = m.captured > 0 ? keyrow(m.captured, opponent[side]) : 0;
-    const int32_t key = board.flags.hashkey[0] + t[0][m.from] - t[row][m.from] + t[row][m.to] -
-                        t[crow][m.to];
+    const int32_t key =
+        board.flags.hashkey[0] + t[0][m.from] - t[row][m.from] + t[row][m.to] - t[crow][m.to];
     // A 12-byte entry may straddle two cache lines: fetch both ends.
     const char* slot = reinterpret_cast<const char*>(&transtable[inlined::normalise(key)]);
     __builtin_prefetch(slot);
@@ -100,9 +100,12 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
             if (const transentry* e = transprobe(depth, c)) {
                 valued = true;
                 v = e->value;
-                if (e->bound == 2 && e->value > alpha) alpha = e->value;
-                else if (e->bound == 1 && e->value < upper) upper = e->value;
-                else if (e->bound == 0) exact = true;
+                if (e->bound == 2 && e->value > alpha)
+                    alpha = e->value;
+                else if (e->bound == 1 && e->value < upper)
+                    upper = e->value;
+                else if (e->bound == 0)
+                    exact = true;
             }
             if (!exact && alpha < upper) {
                 v = -search(c, depth - 1, -upper, -alpha, child);
