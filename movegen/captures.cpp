@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "movegen/attack.h"
 #include "movegen/generate.h"
 #include "movegen/movegen.h"
@@ -19,13 +21,24 @@ void gencaptures(int side, movelist& ml) {
             inlined::pawncaptures(side, ml, a, gate);
             continue;
         }
-        // Every proposal puts the board and the lists back, so the scan goes
-        // on over the same victims.
+        // The victims the attacker's type could reach on an empty board, in
+        // one tight pass over the table; every proposal puts the board and
+        // the lists back, so the set holds while it is worked through.
+        const int type = p.piece;
+        const attackentry* row = attacktab + 128 + a;
+        const int32_t* victims = piecetable[opp];
+        unsigned reachable = 0;
         for (int j = 1; j < 16; j++) {
-            const int v = piecetable[opp][j];
-            if (v < 0 || !inlined::attacks(a, v)) continue;
+            const int v = victims[j];
+            if (v >= 0 && (row[-v].mask & (1 << type))) reachable |= 1u << j;
+        }
+        while (reachable) {
+            const int j = std::countr_zero(reachable);
+            reachable &= reachable - 1;
+            const int v = victims[j];
+            if (!inlined::reaches(row[-v], type, a, v)) continue;
             const square& t = board.squares[v];
-            move m{p.piece, p.index, a, v, t.piece, t.index, 0, 0};
+            move m{type, p.index, a, v, t.piece, t.index, 0, 0};
             gate(side, m, ml);
         }
     }
