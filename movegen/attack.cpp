@@ -6,13 +6,6 @@ namespace tchess {
 
 attackentry attacktab[256];
 
-namespace {
-constexpr int knightoffsets[8] = {31, 33, 18, -14, -31, -33, -18, 14};
-constexpr int kingoffsets[8] = {16, 17, 1, -17, -16, -15, -1, 15};
-constexpr int diagonals[4] = {15, 17, -17, -15};
-constexpr int straights[4] = {16, 1, -16, -1};
-} // namespace
-
 void initattacktab() {
     for (attackentry& e : attacktab) e = {0, 0};
     for (int d : knightoffsets) {

@@ -9,6 +9,13 @@
 
 namespace tchess {
 
+// The offset lists, in the order both the table and the generators use
+// them.
+constexpr int knightoffsets[8] = {31, 33, 18, -14, -31, -33, -18, 14};
+constexpr int kingoffsets[8] = {16, 17, 1, -17, -16, -15, -1, 15};
+constexpr int diagonals[4] = {15, 17, -17, -15};
+constexpr int straights[4] = {16, 1, -16, -1};
+
 struct attackentry {
     int32_t mask; // bit 1 << type for each type that can make this step
     int32_t step; // unit step from the target towards the attacker

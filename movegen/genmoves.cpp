@@ -17,10 +17,6 @@ void addwatched(int side, move& m, movelist& ml, const kingwatch& w) {
 } // namespace inlined
 
 namespace {
-constexpr int knightoffsets[8] = {31, 33, 18, -14, -31, -33, -18, 14};
-constexpr int kingoffsets[8] = {16, 17, 1, -17, -16, -15, -1, 15};
-constexpr int diagonals[4] = {15, 17, -17, -15};
-constexpr int straights[4] = {16, 1, -16, -1};
 
 // The generators, each with the gate its caller chose (inlined::plaingate
 // for the public single-piece routines, inlined::watchedgate in genmoves).
