@@ -3,12 +3,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "frontend/settings.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
 
 namespace tchess {
 
+int compplayer = 2;
 int32_t oldsv[3][8][128];
 int32_t minefield[3][128];
 

@@ -9,6 +9,9 @@
 
 namespace tchess {
 
+// The colour the computer plays: the mating phase is judged from its side.
+extern int compplayer;
+
 extern int32_t oldsv[3][8][128];
 extern int32_t minefield[3][128];
 

@@ -2,14 +2,17 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "frontend/display.h"
+#include "frontend/input.h"
 #include "frontend/interpreter.h"
 #include "frontend/settings.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
+#include "search/limits.h"
 #include "search/repetition.h"
 #include "search/search.h"
 #include "search/transtable.h"
@@ -51,9 +54,23 @@ void announce(int code, int mover) {
         std::printf("1/2-1/2 {Draw}\n");
 }
 
+// While the computer thinks at the console, typed lines wait for the next
+// prompt; only "quit" or the end of input ends the program at once.
+bool quitting = false;
+
+void consolepoll() {
+    if (!inputwaiting()) return;
+    char line[linesize], word[linesize];
+    for (int i = 0; peekline(i, line); i++)
+        if (std::sscanf(line, "%255s", word) == 1 && !std::strcmp(word, "quit")) quitting = true;
+    if (inputended()) quitting = true;
+    if (quitting) stopsearch = 1;
+}
+
 } // namespace
 
 int gameloop() {
+    quitting = false;
     int side = white;
     for (;;) {
         nodes = transhits = transadds = 0;
@@ -63,7 +80,13 @@ int gameloop() {
 
         if (side == compplayer && !gameover) {
             displayboard();
+            limits = searchlimits{};
+            limits.seconds = maxtime;
+            limits.depth = depthsetting;
+            searchpoll = consolepoll;
             findbestmove(side);
+            searchpoll = nullptr;
+            if (quitting) return 0;
             if (xboard != 0 && resigncounter == 3) {
                 // The front end has ended the game on "resign": a move now
                 // would be out of turn, or taken for one of the next game.
@@ -93,6 +116,8 @@ int gameloop() {
             case flowremove:
                 takeback(side, 2);
                 break;
+            case flowquit:
+                return 0;
             case flownew:
                 board.flags.ply = 0;
                 side = white;

@@ -1,7 +1,6 @@
 #include "frontend/interpreter.h"
 
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "frontend/display.h"
 #include "frontend/gameloop.h"
+#include "frontend/input.h"
 #include "frontend/settings.h"
 #include "movegen/movegen.h"
 
@@ -18,22 +18,6 @@ namespace tchess {
 bool gameover = false;
 
 namespace {
-
-constexpr int linesize = 256;
-
-// A line of at most 255 characters; a longer one comes in pieces. An
-// interrupt never passes for the end of input.
-bool readline(char* line) {
-    for (;;) {
-        errno = 0;
-        if (std::fgets(line, linesize, stdin)) return true;
-        if (std::ferror(stdin) && errno == EINTR) {
-            std::clearerr(stdin);
-            continue;
-        }
-        return false;
-    }
-}
 
 move flow(int code) {
     move m = emptymove;
@@ -137,7 +121,7 @@ move playermove(int side) {
     char line[linesize], word[linesize];
     for (;;) {
         std::printf(xboard == 0 ? "Tchess: enter move >\n" : "\n");
-        if (!readline(line)) std::exit(0);
+        if (!readline(line)) return flow(flowquit);
         if (line[0] == '\n') continue;
         if (std::sscanf(line, "%255s", word) != 1) continue;
         const auto is = [&word](const char* command) { return !std::strcmp(word, command); };
@@ -168,7 +152,7 @@ move playermove(int side) {
             // recorded, so both colours come from here until "go".
             return flow(flowself);
         } else if (is("quit")) {
-            std::exit(0);
+            return flow(flowquit);
         } else if (is("easy")) {
             std::printf("easy (ponder off)\n");
         } else if (is("hard")) {

@@ -14,6 +14,7 @@ constexpr int flowself = -3;   // the interpreter supplies both colours
 constexpr int flowback = -4;   // take back one ply
 constexpr int flownew = -5;    // a new game has been set up
 constexpr int flowremove = -6; // take back two plies, modes unchanged
+constexpr int flowquit = -7;   // "quit" or the end of input: the program ends
 
 // Set by the game loop while a finished game waits for a take-back or a
 // new game; moves are refused then.

@@ -6,12 +6,10 @@
 
 namespace tchess {
 
-int maxdepth = 4;
 int depthsetting = 4;
 int maxtime = notimelimit;
 int dispboard = 1;
 int disppv = 1;
-int compplayer = 2;
 int xboard = 0;
 int compboth = 0;
 int humanboth = 0;

@@ -2,19 +2,21 @@
 // changed later by the commands of the interpreter.
 #pragma once
 
+#include "eval/squaretable.h" // compplayer
+#include "search/limits.h"    // notimelimit
+#include "search/search.h"    // maxdepth
+
 namespace tchess {
 
-constexpr int notimelimit = 33554432; // 2^25 seconds: no practical limit
-
-extern int maxdepth;     // the root search counts its iterations in it
-extern int depthsetting; // the depth a search without time limit stops after
-extern int maxtime;      // seconds for one computer move
+// The depth a search without time limit stops after; the root search
+// counts its iterations in maxdepth (search.h).
+extern int depthsetting;
+extern int maxtime; // seconds for one computer move
 extern int dispboard;
 extern int disppv;
-extern int compplayer; // colour the computer plays
-extern int xboard;     // non-zero once the front end has said "xboard"
-extern int compboth;   // the computer plays both colours
-extern int humanboth;  // the interpreter supplies both colours
+extern int xboard;    // non-zero once the front end has said "xboard"
+extern int compboth;  // the computer plays both colours
+extern int humanboth; // the interpreter supplies both colours
 
 extern "C" void catch_sigint(int sig);
 

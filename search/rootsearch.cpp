@@ -1,31 +1,16 @@
 #include <algorithm>
-#include <cinttypes>
-#include <cstdio>
 #include <ctime>
 
 #include "eval/squaretable.h"
-#include "frontend/settings.h"
 #include "movegen/movegen.h"
+#include "search/limits.h"
 #include "search/search.h"
 
 namespace tchess {
 
+int maxdepth = 4;
 int timeleft;
 int resigncounter;
-
-namespace {
-
-void printline(int value, int elapsed, const pvlist& pv) {
-    std::printf("%d %d %d %" PRId64 " ", maxdepth, value, elapsed, nodes);
-    for (int i = pv.count; i >= 1; i--) {
-        const move& m = pv.moves[i];
-        std::printf("%c%d%c%d ", 'a' + (m.from % 16), m.from / 16 + 1, 'a' + (m.to % 16),
-                    m.to / 16 + 1);
-    }
-    std::printf("\n");
-}
-
-} // namespace
 
 int intcompare(const void* a, const void* b) {
     const int x = static_cast<const move*>(a)->score, y = static_cast<const move*>(b)->score;
@@ -34,6 +19,9 @@ int intcompare(const void* a, const void* b) {
 
 int firstlevel(int side) {
     const std::time_t start = std::time(nullptr);
+    startclock();
+    nextpoll = nodes + pollinterval;
+    if (limits.nodes > 0 && nextpoll > limits.nodes) nextpoll = limits.nodes;
     movelist root;
     genmoves(side, root);
     maxdepth = 1;
@@ -45,8 +33,9 @@ int firstlevel(int side) {
     pvlist line, child;
 
     // Without a working clock the deepening stops after the set depth.
-    const int lastdepth = maxtime >= notimelimit ? std::clamp(depthsetting, 1, 31) : 31;
-    while (timeleft != 0 && maxdepth <= lastdepth) {
+    const int maxtime = limits.seconds;
+    const int lastdepth = maxtime >= notimelimit ? std::clamp(limits.depth, 1, 31) : 31;
+    while (timeleft != 0 && maxdepth <= lastdepth && !stopsearch) {
         board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
         bestvalue = -10000;
         const int startalpha = alpha;
@@ -56,6 +45,11 @@ int firstlevel(int side) {
             const boardflags saved = board.flags;
             playmove(side, m);
             const int v = -search(side, maxdepth - 1, -beta, -alpha, child);
+            if (stopsearch) {
+                board.flags = saved;
+                unplaymove(side, m);
+                break;
+            }
             m.score = v;
             if (v > bestvalue) {
                 bestvalue = v;
@@ -70,10 +64,16 @@ int firstlevel(int side) {
             if (elapsed >= maxtime && maxdepth > 2 && bestvalue >= previous - 10 && lowrepeat == 0)
                 timeleft = 0;
             searchedmoves++;
+            pollsearch();
+            if (stopsearch) break;
         }
+        if (stopsearch) break;
         std::sort(root.moves, root.moves + root.last + 1,
                   [](const move& a, const move& b) { return a.score > b.score; });
-        if (disppv != 0) printline(bestvalue, elapsed, line);
+        if (reportiteration) {
+            const iterationinfo info = {maxdepth, bestvalue, elapsed, searchms(), nodes, &line};
+            reportiteration(info);
+        }
         previous = bestvalue;
 
         if (bestvalue <= startalpha && repeat == 0) {
@@ -97,18 +97,18 @@ int firstlevel(int side) {
         if (alpha > 9999) alpha = 9990;
         if (lowrepeat == 0 && elapsed >= maxtime) timeleft = 0;
         if (bestvalue == 10000) timeleft = 0;
+        if (limits.softms > 0 && searchms() >= limits.softms) timeleft = 0;
     }
 
-    if (disppv != 0) std::printf("Exit move = %d.%d\n", maxdepth, searchedmoves);
-    if (bestvalue <= -800) {
-        std::printf("TarnwickChess thinking about resigning\n");
-        resigncounter++;
-    } else {
-        resigncounter = 0;
-    }
-    if (resigncounter == 3) {
-        std::printf("TarnwickChess resigns\n");
-        std::printf("resign\n");
+    // A stopped iteration may not have valued a move yet: the last best
+    // move found speaks for the search.
+    if (stopsearch && havebest) bestvalue = best.score;
+    const bool hopeless = bestvalue <= -800;
+    resigncounter = hopeless ? resigncounter + 1 : 0;
+    if (reportend) {
+        const searchend end = {maxdepth, searchedmoves,      bestvalue,
+                               hopeless, resigncounter == 3, stopsearch != 0};
+        reportend(end);
     }
     if (!havebest) {
         // Every move loses to a forced mate: play the first one.
@@ -122,6 +122,7 @@ int firstlevel(int side) {
 int findbestmove(int side) {
     if (gamestate <= 2) updatesquaretable();
     timeleft = 1;
+    stopsearch = 0;
     return firstlevel(side);
 }
 

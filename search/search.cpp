@@ -7,12 +7,14 @@
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "position/makemove.h"
+#include "search/limits.h"
 #include "search/repetition.h"
 #include "search/transtable.h"
 
 namespace tchess {
 
 int64_t nodes;
+int64_t nextpoll = pollinterval;
 
 void pvappend(pvlist& pv, const pvlist& child, const move& m) {
     int n = child.count;
@@ -43,6 +45,13 @@ namespace {
     __builtin_prefetch(slot + sizeof(transentry) - 1);
 }
 
+// The limits and the input are looked at here; a stopped search's values
+// are never used, so it returns at once.
+[[gnu::noinline]] bool stopped() {
+    pollsearch();
+    return stopsearch != 0;
+}
+
 } // namespace
 
 int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
@@ -55,7 +64,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
     // The moves of this node would be recorded one ply up: at the end of
     // the per-ply record the node is valued as it stands.
     if (board.flags.ply + 1 >= maxplies) {
-        nodes++;
+        if (++nodes >= nextpoll && stopped()) return 0;
         return evalmove(c);
     }
 
@@ -70,7 +79,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
         genmoves(c, ml);
         if (ml.last < 0) return checked ? -10000 : 0;
     } else {
-        nodes++;
+        if (++nodes >= nextpoll && stopped()) return 0;
         const int e = evalmove(c);
         best = e;
         if (e > alpha) {
@@ -109,6 +118,12 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
             }
             if (!exact && alpha < upper) {
                 v = -search(c, depth - 1, -upper, -alpha, child);
+                if (stopsearch) {
+                    // A value cut short is no value: neither stored nor used.
+                    inlined::unplaymove(c, m);
+                    board.flags = saved;
+                    return best;
+                }
                 searched = true;
                 transstore(c, depth, v, alpha, beta);
             }

@@ -20,6 +20,12 @@ constexpr int pvroom = 49;
 
 extern int64_t nodes; // static evaluations
 
+// The search looks at its limits and input when `nodes` reaches nextpoll.
+constexpr int64_t pollinterval = 4096;
+extern int64_t nextpoll;
+// Marks the start of a search for searchms().
+void startclock();
+
 // The value for the side to move after `mover`'s move; `alpha` < `beta`.
 int search(int mover, int depth, int alpha, int beta, pvlist& pv);
 
@@ -27,12 +33,14 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv);
 // move so that the moves nearest the root are kept.
 void pvappend(pvlist& pv, const pvlist& child, const move& m);
 
-// The root: iterative deepening with aspiration windows under the time
-// limit; leaves its choice in bmove and returns its value.
+// The root: iterative deepening with aspiration windows under `limits`;
+// leaves its choice in bmove and returns its value. `maxdepth` counts its
+// iterations.
 int firstlevel(int side);
 int findbestmove(int side);
 int intcompare(const void* a, const void* b);
 
+extern int maxdepth;
 extern int timeleft;
 extern int resigncounter;
 

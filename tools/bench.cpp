@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "eval/squaretable.h"
 #include "frontend/display.h"
 #include "frontend/gameloop.h"
-#include "frontend/settings.h"
+#include "search/limits.h"
 #include "search/search.h"
 #include "search/transtable.h"
 
@@ -72,9 +73,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         compplayer = side; // the refresh reads it for the mating phase
-        maxtime = notimelimit;
-        depthsetting = depth;
-        disppv = 0;
+        limits = searchlimits{};
+        limits.depth = depth;
         resigncounter = 0;
         nodes = transhits = transadds = 0;
 

@@ -141,12 +141,19 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
     const auto deadline =
         clock::now() + std::chrono::milliseconds(static_cast<long>(options.timeout * 1000));
 
+    int idlechecks = 0; // polls in a row that found it waiting for input
     while (outopen || erropen) {
         if (!r.timedout && clock::now() > deadline) {
             kill(pid, SIGKILL);
             r.timedout = true;
         }
-        if (tochild >= 0 && (piece == script_pieces.size() || r.timedout)) {
+        if (tochild >= 0 && piece == script_pieces.size() && !options.closeearly)
+            idlechecks = waitingforinput(pid) ? idlechecks + 1 : 0;
+        // Two looks apart, so that a read the last write is about to wake
+        // does not pass for waiting.
+        if (tochild >= 0 &&
+            ((piece == script_pieces.size() && (options.closeearly || idlechecks >= 2)) ||
+             r.timedout)) {
             close(tochild);
             tochild = -1;
         }
@@ -163,12 +170,13 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
         int n = 0;
         if (outopen) fds[n++] = {out[0], POLLIN, 0};
         if (erropen) fds[n++] = {err[0], POLLIN, 0};
-        if (tochild >= 0 && stage == towrite) fds[n++] = {tochild, POLLOUT, 0};
+        const bool writing = tochild >= 0 && stage == towrite && piece < script_pieces.size();
+        if (writing) fds[n++] = {tochild, POLLOUT, 0};
         poll(fds, static_cast<nfds_t>(n), 5);
 
         if (outopen) outopen = drain(out[0], r.out);
         if (erropen) erropen = drain(err[0], r.err);
-        if (tochild >= 0 && stage == towrite) {
+        if (writing) {
             const std::string& p = script_pieces[piece];
             const ssize_t w = write(tochild, p.data() + offset, p.size() - offset);
             if (w > 0)

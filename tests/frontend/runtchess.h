@@ -16,6 +16,10 @@ struct runoptions {
     // Before each line of the script, wait until the program blocks reading
     // its input and send it SIGINT, as xboard does after every engine move.
     bool interrupt = false;
+    // Close standard input as soon as the script is written, even while the
+    // program thinks. Otherwise it is closed once the program has read the
+    // whole script and waits for more, as a front end that is done would.
+    bool closeearly = false;
 };
 
 struct runresult {

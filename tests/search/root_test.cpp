@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/report.h"
 #include "frontend/settings.h"
 #include "line.h"
 #include "movegen/attack.h"
@@ -127,10 +128,11 @@ std::string exitline(int depth, int moves) {
 }
 
 void defaultsettings() {
-    maxtime = notimelimit;
-    depthsetting = 4;
+    limits.seconds = notimelimit;
+    limits.depth = 4;
     disppv = 1;
     resigncounter = 0;
+    consolereports();
 }
 
 class Root : public ::testing::Test {
@@ -140,7 +142,7 @@ class Root : public ::testing::Test {
 
 TEST_F(Root, MateInOneEndsTheDeepeningAtDepthOne) {
     const int side = testing::setup("7k/P7/6K1/8/8/8/8/8 w - - 0 1");
-    depthsetting = 6;
+    limits.depth = 6;
     std::vector<std::string> out;
     EXPECT_EQ(runroot(side, out), 10000);
     ASSERT_EQ(out.size(), 2u);
@@ -161,7 +163,7 @@ TEST_F(Root, MateInTwo) {
     const int side = testing::setup(matein2);
     ASSERT_FALSE(matein(white, 1));
     ASSERT_TRUE(matein(white, 2));
-    depthsetting = 8;
+    limits.depth = 8;
     std::vector<std::string> out;
     EXPECT_EQ(runroot(side, out), 10000);
     EXPECT_LT(maxdepth, 8) << "the mate stops the deepening";
@@ -181,7 +183,7 @@ TEST_F(Root, MateInTwo) {
 
 TEST_F(Root, NoTimeStopsAfterTheFirstIteration) {
     const int side = testing::setup(startfen);
-    maxtime = 0;
+    limits.seconds = 0;
     std::vector<std::string> out;
     const int value = runroot(side, out);
     ASSERT_EQ(out.size(), 2u);
@@ -197,7 +199,7 @@ TEST_F(Root, NoTimeStopsAfterTheFirstIteration) {
 
 TEST_F(Root, HopelessFirstIterationIsRepeatedOnceWide) {
     const int side = testing::setup(hopeless);
-    maxtime = 0;
+    limits.seconds = 0;
     std::vector<std::string> out;
     runroot(side, out);
     ASSERT_EQ(out.size(), 4u);
@@ -236,7 +238,7 @@ TEST_P(Threshold, EqualValuesCountAsFailingLowAndHopeless) {
     gamestate = 3;
     board.flags.material[black] = board.flags.material[white] + c.behind;
     defaultsettings();
-    maxtime = 0;
+    limits.seconds = 0;
     std::vector<std::string> out;
     EXPECT_EQ(runroot(side, out), c.value);
     const size_t thinks = c.repeated ? 2 : 1;
@@ -266,7 +268,7 @@ TEST_F(Root, ResignsOnTheThirdHopelessSearchInARow) {
         {startfen, {}},     {hopeless, thinks}, {hopeless, thinks},  {hopeless, resigns},
     };
     disppv = 0;
-    maxtime = 0;
+    limits.seconds = 0;
     for (const step& s : steps) {
         const int side = testing::setup(s.fen);
         compplayer = side;
@@ -299,8 +301,8 @@ TEST_P(Depth, UntimedSearchStopsAfterTheDepthSetting) {
     const depthcase& c = GetParam();
     const int side = testing::setup(c.fen);
     defaultsettings();
-    maxtime = c.maxtime;
-    depthsetting = c.depthsetting;
+    limits.seconds = c.maxtime;
+    limits.depth = c.depthsetting;
     std::vector<std::string> out;
     const int value = runroot(side, out);
     ASSERT_GE(out.size(), 2u);
@@ -339,7 +341,7 @@ TEST_F(Root, EveryMoveLosingLeavesTheFirstRootMove) {
     } costs[] = {{"d1", -20000}, {"d2", -20100}, {"e2", -20200}, {"f2", -20300}, {"f1", -20400}};
     for (const auto& c : costs) sv[white][king][squareat(c.square)] = c.value;
     ASSERT_EQ(testing::legalcount(side), 5);
-    maxtime = 0;
+    limits.seconds = 0;
     std::memset(&bmove, 0x55, sizeof bmove);
     std::vector<std::string> out;
     const int value = runroot(side, out);

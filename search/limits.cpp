@@ -1,0 +1,41 @@
+#include "search/limits.h"
+
+#include <chrono>
+
+#include "search/search.h"
+
+namespace tchess {
+
+searchlimits limits;
+volatile int stopsearch = 0;
+void (*searchpoll)() = nullptr;
+void (*reportiteration)(const iterationinfo&) = nullptr;
+void (*reportend)(const searchend&) = nullptr;
+
+namespace {
+std::chrono::steady_clock::time_point searchstart;
+}
+
+void startclock() {
+    searchstart = std::chrono::steady_clock::now();
+}
+
+int64_t searchms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 searchstart)
+        .count();
+}
+
+void pollsearch() {
+    nextpoll = nodes + pollinterval;
+    if (limits.nodes > 0) {
+        if (nodes >= limits.nodes)
+            stopsearch = 1;
+        else if (nextpoll > limits.nodes)
+            nextpoll = limits.nodes;
+    }
+    if (limits.hardms > 0 && searchms() >= limits.hardms) stopsearch = 1;
+    if (searchpoll) searchpoll();
+}
+
+} // namespace tchess

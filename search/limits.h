@@ -1,0 +1,62 @@
+// Every way a search can end, and how it is heard from. The front end fills
+// `limits` before each search and installs the hooks once; the search reads
+// nothing else of whoever drives it. With no hook installed and no limit
+// beyond the designed ones, a search visits exactly the nodes it always did.
+#pragma once
+
+#include <cstdint>
+
+namespace tchess {
+
+constexpr int notimelimit = 33554432; // 2^25 seconds: no practical limit
+
+struct searchlimits {
+    int32_t seconds = notimelimit; // whole seconds a move, looked at between root moves
+    int32_t depth = 4;             // the last iteration when `seconds` sets no limit
+    int64_t softms = 0;            // no new iteration once this is spent (0: none)
+    int64_t hardms = 0;            // the search is stopped when this is spent (0: none)
+    int64_t nodes = 0;             // ... or when it has evaluated this many (0: none)
+};
+extern searchlimits limits;
+
+// Non-zero: the search unwinds at once and the best move of the finished
+// root moves stands. Set by the limits, by the poll hook, or by anyone.
+extern volatile int stopsearch;
+
+// Called every few thousand evaluations and between root moves while a
+// search runs; it may read input and set stopsearch.
+extern void (*searchpoll)();
+
+struct pvlist;
+
+// One finished iteration: the designed thinking line's fields and the time
+// in milliseconds.
+struct iterationinfo {
+    int32_t depth;
+    int32_t value;
+    int32_t seconds; // whole seconds, as the designed clock measures them
+    int64_t ms;
+    int64_t nodes;
+    const pvlist* pv; // the root move at pv->count, the deepest at 1
+};
+
+// The end of one search.
+struct searchend {
+    int32_t depth;    // the iteration count when the deepening ended
+    int32_t searched; // root moves searched in the last iteration
+    int32_t value;
+    int32_t hopeless; // the value was at or below the resignation threshold
+    int32_t resigns;  // ... for the third time running
+    int32_t stopped;  // ended by stopsearch rather than by its own rules
+};
+
+extern void (*reportiteration)(const iterationinfo&);
+extern void (*reportend)(const searchend&);
+
+// Milliseconds since the current search began.
+int64_t searchms();
+
+// The limits' check, made by the search at its polling points.
+void pollsearch();
+
+} // namespace tchess
