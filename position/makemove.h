@@ -124,10 +124,14 @@ constexpr int forkbonus[3] = {0, 10, 50};
         g.irrevply = f.irrevply = p;
         break;
     }
-    case rook:
-        if ((from & 7) == 0) g.qcastle[side] = f.qcastle[side] = 0;
-        if ((from & 7) == 7) g.kcastle[side] = f.kcastle[side] = 0;
+    case rook: {
+        // Only the rook on its corner castles: another rook, or a promoted
+        // one, leaving the same file keeps the right.
+        const int corner = side == white ? 0 : 112;
+        if (from == corner) g.qcastle[side] = f.qcastle[side] = 0;
+        if (from == corner + 7) g.kcastle[side] = f.kcastle[side] = 0;
         break;
+    }
     default:
         break;
     }

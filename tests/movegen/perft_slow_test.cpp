@@ -15,11 +15,19 @@ const perftcase deep[] = {
     {"Position6", position6, 5, 164075551},
 };
 
+// Debian's stockfish's counts for home files holding two rooks each.
+const perftcase deepcastling[] = {
+    {"TwoRooksOnBothAFiles", "r3k2r/r7/8/8/8/8/R7/R3K2R w KQkq - 0 1", 5, 22928239},
+    {"TwoRooksOnBothHFiles", "r3k2r/7r/8/8/8/8/7R/R3K2R b KQkq - 0 1", 5, 21774228},
+};
+
 class PerftDeep : public ::testing::TestWithParam<perftcase> {};
 TEST_P(PerftDeep, MatchesThePublishedCount) {
     runperft(GetParam());
 }
 INSTANTIATE_TEST_SUITE_P(Published, PerftDeep, ::testing::ValuesIn(deep), perftname);
+INSTANTIATE_TEST_SUITE_P(CastlingRights, PerftDeep, ::testing::ValuesIn(deepcastling),
+                         perftname);
 
 } // namespace
 } // namespace tchess::testing
