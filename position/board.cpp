@@ -66,8 +66,12 @@ void initboard() {
     f.material[white] = f.material[black] = 3900;
     f.kcastle[white] = f.kcastle[black] = f.qcastle[white] = f.qcastle[black] = 1;
     f.epsquare = -1;
-    f.irrevply = 1;
+    // The first position is one occurrence for the repetition count, and
+    // the fifty-move count runs from it as from a capture or pawn move.
+    f.irrevply = 0;
     computekeys(f.hashkey);
+    flaglist[0] = f;
+    flaglist[0].ply = 0;
 }
 
 } // namespace tchess

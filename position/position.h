@@ -99,7 +99,9 @@ extern capturepair nocapture;
 // Fills the key tables from the standard generator (already seeded).
 void filltranstindex();
 // The initial position, its keys and the constant records; gamestate 0.
-// Leaves ply and squarescore as they are.
+// The window of repetitions and of the fifty-move count starts at ply 0,
+// whose record holds the new position. Leaves ply and squarescore as they
+// are.
 void initboard();
 // Both keys by their definition: the sum over the 64 squares, mod 2,000,000.
 void computekeys(int32_t key[2]);

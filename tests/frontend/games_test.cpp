@@ -40,7 +40,10 @@ const endingcase endingcases[] = {
       "| | | | | | | |P|", "| | | | |P| | | |", "|P|P|P|P| |P|P| |", "|R|N|B| |K|B|N|R|"}},
     {"threefoldRepetition", repeatedafteropening, ending::repetition, {}},
     {"threefoldRepetitionFromStart", repeatedfromstart, ending::repetition, {}},
+    {"threefoldRepetitionAfterCapture", repeatedaftercapture, ending::repetition, {}},
     {"fiftyMoves", fiftyquietmoves, ending::fiftymoves, {}},
+    {"fiftyMovesFromStart", fiftyfromstart, ending::fiftymoves, {}},
+    {"fiftyMovesAfterCapture", fiftyaftercapture, ending::fiftymoves, {}},
 };
 
 class ConsoleEnding : public ::testing::TestWithParam<endingcase> {};

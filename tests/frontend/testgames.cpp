@@ -12,6 +12,16 @@ movelines joined(std::initializer_list<movelines> parts) {
     for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
+
+const movelines capture = {"e2e4", "d7d5", "e4d5", "d8d5"};
+
+movelines quietafter(const movelines& opening) {
+    replay game;
+    for (const auto& m : opening) game.play(m);
+    const movelines quiet = game.quietmoves(100);
+    return quiet.empty() ? movelines{} : joined({opening, quiet});
+}
+
 } // namespace
 
 const movelines& foolsmate() {
@@ -36,14 +46,23 @@ movelines repeatedafteropening() {
 }
 
 movelines repeatedfromstart() {
-    return joined({knightsout, knightsout, {"g1f3"}});
+    return joined({knightsout, knightsout});
+}
+
+movelines repeatedaftercapture() {
+    return joined({capture, knightsout, knightsout});
 }
 
 movelines fiftyquietmoves() {
-    const movelines opening = {"e2e4", "e7e5"};
-    replay game;
-    for (const auto& m : opening) game.play(m);
-    return joined({opening, game.quietmoves(100)});
+    return quietafter({"e2e4", "e7e5"});
+}
+
+movelines fiftyfromstart() {
+    return quietafter({});
+}
+
+movelines fiftyaftercapture() {
+    return quietafter(capture);
 }
 
 } // namespace tchess::testing

@@ -18,13 +18,19 @@ const movelines& stalemate();
 // Both knights out and back twice after 1. e4 e5: the position after 1...
 // e5 occurs for the third time.
 movelines repeatedafteropening();
-// The same from the start: the initial position lies outside the
-// repetition window, so its return at the eighth ply is only its second
-// counted occurrence, and the position after 1. Nf3 is the first to occur
-// three times, at the ninth.
+// The same from the start: the initial position is its first occurrence,
+// so it stands for the third time at the eighth ply.
 movelines repeatedfromstart();
+// 1. e4 d5 2. exd5 Qxd5 and the knights out and back twice: the position
+// after the capture stands for the third time at the eighth ply after it.
+movelines repeatedaftercapture();
 // 1. e4 e5 and then 100 plies without a pawn move, a capture or a repeated
 // position.
 movelines fiftyquietmoves();
+// The same 100 plies from the initial position: the claim comes at the
+// 100th ply of the game.
+movelines fiftyfromstart();
+// The same 100 plies after 1. e4 d5 2. exd5 Qxd5.
+movelines fiftyaftercapture();
 
 } // namespace tchess::testing

@@ -38,7 +38,11 @@ const endcase endcases[] = {
     {"whiteMates", [] { return scholarsmate(); }, {}, "1-0 {White mates}"},
     {"stalemate", [] { return stalemate(); }, {}, "1/2-1/2 {Stalemate}"},
     {"repetition", repeatedafteropening, drawclaim, "1/2-1/2 {Draw by repetition}"},
+    {"repetitionFromStart", repeatedfromstart, drawclaim, "1/2-1/2 {Draw by repetition}"},
+    {"repetitionAfterCapture", repeatedaftercapture, drawclaim, "1/2-1/2 {Draw by repetition}"},
     {"fiftyMoves", fiftyquietmoves, drawclaim, "1/2-1/2 {Draw by fifty move rule}"},
+    {"fiftyMovesFromStart", fiftyfromstart, drawclaim, "1/2-1/2 {Draw by fifty move rule}"},
+    {"fiftyMovesAfterCapture", fiftyaftercapture, drawclaim, "1/2-1/2 {Draw by fifty move rule}"},
 };
 
 class GameEnd : public ::testing::TestWithParam<endcase> {};

@@ -63,8 +63,12 @@ TEST(InitBoard, HeaderPawnCountsAndConstantRecords) {
         for (int file = 0; file < 8; file++) EXPECT_EQ(pawnfield[c][file], 1);
     }
     EXPECT_EQ(f.epsquare, -1);
-    // At ply 0 with irrevply 1 the initial position never counts as a repetition.
-    EXPECT_EQ(f.irrevply, 1);
+    // The initial position is the first occurrence of the repetition window
+    // and the start of the fifty-move count.
+    EXPECT_EQ(f.irrevply, 0);
+    EXPECT_EQ(flaglist[0].hashkey[0], f.hashkey[0]);
+    EXPECT_EQ(flaglist[0].hashkey[1], f.hashkey[1]);
+    EXPECT_EQ(flaglist[0].ply, 0);
     EXPECT_EQ(gamestate, 0);
     EXPECT_TRUE(emptysquare.piece == 0 && emptysquare.index == -1 && emptysquare.color == 0);
     EXPECT_TRUE(nocapture.captured == 0 && nocapture.capindex == -1);

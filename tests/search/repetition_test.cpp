@@ -49,23 +49,32 @@ INSTANTIATE_TEST_SUITE_P(Repetition, Window, ::testing::ValuesIn(windowcases),
 
 struct dancecase {
     const char* name;
+    const char* fen; // nullptr: the initial position from initboard
     std::vector<const char*> before;
     std::vector<int> counts; // repetition() after each round of four knight moves
 };
 
-// From the initial position (ply 0, irrevply 1) the start is never counted;
-// right after a pawn move it is.
+// The position a game starts from counts as its first occurrence, as one
+// reached by a pawn move does: it stands for the third time after two
+// rounds. The clocks of a set-up position do not move its window start
+// past the position itself.
 const dancecase dancecases[] = {
-    {"frominitialposition", {}, {0, 1, 3}},
-    {"afterpawnmove", {"e2e4"}, {1, 3}},
+    {"frominitialposition", nullptr, {}, {1, 3}},
+    {"afterpawnmove", nullptr, {"e2e4"}, {1, 3}},
+    {"fromfen", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {}, {1, 3}},
+    {"fromfenlaterinthegame", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 12 30", {}, {1, 3}},
+    {"fromfenblacktomove", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", {}, {1, 3}},
 };
 
 class Dance : public ::testing::TestWithParam<dancecase> {};
 
 TEST_P(Dance, KnightsOutAndBack) {
     const dancecase& c = GetParam();
-    testing::freshgame();
     int side = white;
+    if (c.fen)
+        side = testing::setup(c.fen);
+    else
+        testing::freshgame();
     for (const char* m : c.before) side = testing::playline(side, {m});
     for (int round : c.counts) {
         if (side == white)
