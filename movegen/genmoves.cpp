@@ -148,7 +148,7 @@ int capcompare(const void* a, const void* b) {
 }
 
 void sortcaptures(movelist& ml) {
-    std::sort(ml.moves, ml.moves + ml.last + 1, capbefore);
+    std::sort(ml.moves, ml.moves + (ml.last + 1), capbefore);
 }
 
 } // namespace tchess

@@ -68,7 +68,7 @@ int firstlevel(int side) {
             if (stopsearch) break;
         }
         if (stopsearch) break;
-        std::sort(root.moves, root.moves + root.last + 1,
+        std::sort(root.moves, root.moves + (root.last + 1),
                   [](const move& a, const move& b) { return a.score > b.score; });
         if (reportiteration) {
             const iterationinfo info = {maxdepth, bestvalue, elapsed, searchms(), nodes, &line};
