@@ -82,6 +82,15 @@ namespace inlined {
 // - a pawn square beside the king holds an enemy pawn only if it did, or if
 //   it is `to`.
 // incheckwatched tests what is left exactly as incheck tests it.
+//
+// The watch also notes whether the king is attacked now (`checked`, the
+// same answer as incheck(side, king)) and which of the side's pieces stand
+// first on a line from the king to an enemy slider that moves along it
+// (`lines`). When the king is not attacked, a move that is no king move and
+// no en-passant capture, from a square not in `lines`, cannot leave it
+// attacked: it empties only its `from` square and removes at most an enemy
+// piece, so no jump, pawn or king attack appears, and a slider's line to the
+// king opens only through `from`.
 struct kingwatch {
     int king;         // the king square the notes were made for
     int count;        // watched entries
@@ -90,7 +99,13 @@ struct kingwatch {
     uint64_t idle[2]; // their squares
     int entries[16];  // the other side's piece-list positions, in list order
     int idlers[16];   // the positions set aside
+    int checked;      // the king is attacked now
+    uint64_t lines[2]; // own pieces first on a slider's line to the king
 };
+
+[[gnu::always_inline]] inline bool online(const kingwatch& w, int s) {
+    return w.lines[(s >> 6) & 1] >> (s & 63) & 1;
+}
 
 [[gnu::always_inline]] inline void watchking(int side, kingwatch& w) {
     const int opp = opponent[side];
@@ -105,15 +120,29 @@ struct kingwatch {
         const int s = k + f - 1 + 2 * i;
         if (onboard(s) && b[s].color == opp && b[s].piece == pawn) w.pawns |= 1 << i;
     }
+    int checked = w.pawns != 0;
     w.idle[0] = w.idle[1] = 0;
+    w.lines[0] = w.lines[1] = 0;
     int n = 0, idlers = 0;
     for (int i = 0; i < 16; i++) {
         const int a = list[i];
         if (a < 0) continue;
-        const int mask = tab[a].mask;
-        if (mask == 0) continue;
-        if (mask & (1 << b[a].piece)) {
+        const attackentry& e = tab[a];
+        if (e.mask == 0) continue;
+        const int type = b[a].piece;
+        if (e.mask & (1 << type)) {
             w.entries[n++] = i;
+            if (type != bishop && type != rook && type != queen) {
+                checked = 1; // a knight's jump (or a king beside it)
+                continue;
+            }
+            // The walk stops on `a` at the latest, as it is occupied.
+            int s = k + e.step;
+            while (b[s].color == 0) s += e.step;
+            if (s == a)
+                checked = 1;
+            else if (b[s].color == side)
+                w.lines[s >> 6] |= uint64_t{1} << (s & 63);
         } else {
             w.idlers[idlers++] = i;
             w.idle[a >> 6] |= uint64_t{1} << (a & 63);
@@ -121,6 +150,7 @@ struct kingwatch {
     }
     w.count = n;
     w.idlecount = idlers;
+    w.checked = checked;
 }
 
 // incheck(side, w.king) after a move of the side from the watched board

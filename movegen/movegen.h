@@ -1,7 +1,9 @@
 // Legal move lists. Every candidate enters a list through addmove, which
 // plays it, keeps it only when the mover's king is then safe, stamps it
-// with its history count and takes it back: the board, piece lists, pawn
-// counts and the whole header are as before after any generation.
+// with its history count and takes it back; the whole-side generators keep
+// exactly the same candidates but try only those that could expose the
+// king, and those on the squares alone. The board, piece lists, pawn counts
+// and the whole header are as before after any generation.
 #pragma once
 
 #include <cstdint>
@@ -58,30 +60,62 @@ namespace inlined {
     board.flags = saved;
 }
 
+// Whether the king of `side` is safe after `m`, tried on the squares and
+// the enemy's piece list alone: the king test reads nothing else (the
+// occupancy of squares, the enemy's pieces and where its list puts them),
+// and the trial sets those exactly as playmove would. The type of the own
+// piece on `to` after a promotion, the own list and the header play no part.
+[[gnu::always_inline]] inline bool safeafter(int side, const move& m, const kingwatch& w) {
+    const int from = m.from, to = m.to, captured = m.captured, capindex = m.capindex;
+    const int opp = opponent[side];
+    square* sq = board.squares;
+    const square moving = sq[from], target = sq[to];
+    sq[to] = moving;
+    sq[from] = emptysquare;
+    int victim = to;
+    if (m.special == -1) {
+        // The taken pawn stands on the square of the double step.
+        victim = board.flags.epsquare;
+        sq[victim] = emptysquare;
+    }
+    if (captured > 0) piecetable[opp][capindex] = -1;
+    int rfrom = 0, rto = 0;
+    const bool castling = m.piece == king && (to - from == 2 || from - to == 2);
+    if (castling) {
+        rfrom = to > from ? to + 1 : to - 2;
+        rto = to > from ? from + 1 : from - 1;
+        sq[rto] = sq[rfrom];
+        sq[rfrom] = emptysquare;
+    }
+
+    const bool attacked =
+        m.piece == king ? inlined::incheck(side, to) : incheckwatched(side, w, to);
+
+    if (castling) {
+        sq[rfrom] = sq[rto];
+        sq[rto] = emptysquare;
+    }
+    if (captured > 0) piecetable[opp][capindex] = victim;
+    if (m.special == -1) sq[victim] = {pawn, capindex, opp};
+    sq[to] = target;
+    sq[from] = moving;
+    return !attacked;
+}
+
 // addmove for a generation that watched the king first (watchking): the
-// same steps, with the king test narrowed to the watched entries whenever
-// the king has not moved.
+// same list, with the trial left out where the watch shows that the move
+// cannot expose the king (see kingwatch), and narrowed to the squares and
+// the enemy list where it can.
 [[gnu::always_inline]] inline void addmovewatched(int side, move& m, movelist& ml,
                                                   const kingwatch& w) {
-    // The history count is read only after the make and the test; ask for
-    // its line now, as the table rarely stays in the first-level cache.
     const uint32_t* count = &movehist[sq64(m.to)][sq64(m.from)];
-    __builtin_prefetch(count);
-    const boardflags saved = board.flags;
-    inlined::playmove(side, m);
-    const int k = piecetable[side][0];
-    const int attacked =
-        k == w.king && m.piece != king ? incheckwatched(side, w, m.to) : inlined::incheck(side, k);
-    if (!attacked && ml.last < maxmoves - 1) {
-        // The list entry takes the score from the register rather than
-        // through the record just written, which would stall the copy.
+    const bool safe = !w.checked && m.piece != king && m.special != -1 && !online(w, m.from);
+    if ((safe || safeafter(side, m, w)) && ml.last < maxmoves - 1) {
         const int32_t score = static_cast<int32_t>(*count);
         m.score = score;
         ml.moves[++ml.last] = {m.piece,    m.index,    m.from,    m.to,
                                m.captured, m.capindex, m.special, score};
     }
-    inlined::unplaymove(side, m);
-    board.flags = saved;
 }
 
 } // namespace inlined

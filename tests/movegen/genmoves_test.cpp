@@ -87,6 +87,20 @@ const edgecase edgecases[] = {
     // still never name the king.
     {"OpposingKingIsNeverAVictim", "2b1k3/8/3N4/1B5Q/8/8/8/K3R3 b - - 0 1", "", captures, true,
      "d6c8", "", white},
+    // Only the first piece on a line from the king is held by a slider
+    // behind it, and only by one that moves along that line.
+    {"SecondPieceOnTheLineIsFree", "4k3/4r3/8/8/4N3/8/4B3/4K3 w - - 0 1", "", full, false,
+     "e4d6 e4f6 e4c3 e2d3 e2f3", ""},
+    {"FirstPieceOnTheLineIsFreeBehindAnEnemyKnight", "4k3/4q3/4n3/8/8/8/4R3/4K3 w - - 0 1", "",
+     full, false, "e2d2 e2a2 e2h2 e2e6", ""},
+    {"BishopPinnedByAQueenMovesAlongTheDiagonal", "4k3/8/8/8/7q/8/5B2/4K3 w - - 0 1", "", full,
+     false, "f2g3 f2h4", "f2e3 f2g1"},
+    {"RookOnADiagonalPinsNothing", "4k3/8/8/8/7r/8/5B2/4K3 w - - 0 1", "", full, false,
+     "f2e3 f2g1 f2g3", ""},
+    {"DoubleCheckLeavesKingMovesOnly", "4k3/8/8/8/1b6/8/4r3/R3K2N w - - 0 1", "", full, true,
+     "e1d1 e1e2 e1f1", ""},
+    {"PieceOnTheLineMayCaptureThroughItsPinner", "4k3/8/8/8/4q3/8/4R3/4K3 w - - 0 1", "",
+     captures, true, "e2e4", ""},
     {"CastlingBothWays", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "", full, false, "e1g1 e1c1", ""},
     {"CastlingBlockedOnB1", "r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", "", full, false, "e1g1",
      "e1c1"},

@@ -4,6 +4,7 @@
 // hand-built case reaches.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <set>
@@ -29,6 +30,50 @@ std::multiset<record> records(const movelist& ml, bool capturesonly) {
     return out;
 }
 
+// The list as the single-piece generators give it, each candidate tried by
+// making it and testing the king: the whole-side generator must give the
+// same moves in the same order, whatever trials it leaves out.
+movelist fulltrial(int side) {
+    movelist ml;
+    for (int k = 0; k < 16; k++) {
+        const int sq = piecetable[side][k];
+        if (sq < 0) continue;
+        switch (board.squares[sq].piece) {
+        case pawn:
+            pawnmoves(side, ml, sq);
+            break;
+        case knight:
+            knightmoves(side, ml, sq);
+            break;
+        case bishop:
+            bishopmoves(side, ml, sq);
+            break;
+        case rook:
+            rookmoves(side, ml, sq);
+            break;
+        case queen:
+            bishopmoves(side, ml, sq);
+            rookmoves(side, ml, sq);
+            break;
+        case king:
+            kingmoves(side, ml, sq);
+            break;
+        }
+    }
+    sortcaptures(ml);
+    return ml;
+}
+
+::testing::AssertionResult samelist(const movelist& a, const movelist& b) {
+    if (a.last != b.last)
+        return ::testing::AssertionFailure() << a.last + 1 << " moves vs " << b.last + 1;
+    for (int i = 0; i <= a.last; i++)
+        if (std::memcmp(&a.moves[i], &b.moves[i], sizeof(move)) != 0)
+            return ::testing::AssertionFailure()
+                   << movename(a.moves[i]) << " vs " << movename(b.moves[i]) << " at " << i;
+    return ::testing::AssertionSuccess();
+}
+
 // Everything one position must satisfy; fails the test at the first fault.
 void checkposition(int side, const movelist& ml) {
     const snapshot before = snapshot::take();
@@ -49,6 +94,11 @@ void checkposition(int side, const movelist& ml) {
         board.flags = saved;
         ASSERT_TRUE(same(snapshot::take(), before));
     }
+
+    ASSERT_TRUE(samelist(ml, fulltrial(side)));
+    inlined::kingwatch w;
+    inlined::watchking(side, w);
+    ASSERT_EQ(w.checked, incheck(side, piecetable[side][0]));
 
     movelist caps;
     gencaptures(side, caps);
