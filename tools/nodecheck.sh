@@ -44,6 +44,8 @@ record() {
 4 8/8/2k5/5q2/5n2/8/5K2/8 b - - 0 1
 4 n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1
 4 rnbqkb1r/ppppp1pp/7n/4Pp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3
+4 r3k2r/8/8/8/R6R/8/8/R3K2R w KQkq - 0 1
+4 r3k2r/8/8/r6r/8/8/8/R3K2R b KQkq - 0 1
 POSITIONS
     for depth in 4 5 6 7; do
         echo "== bench $depth"
