@@ -167,8 +167,11 @@ move playermove(int side) {
             if (!std::strncmp(line, "st", 2) && scanint(line + 2, n)) maxtime = n;
             maxdepth = 32;
         } else if (is("time")) {
-            if (!std::strncmp(line, "time", 4) && scanint(line + 4, n)) maxtime = n;
-            maxtime = static_cast<int>(static_cast<int64_t>(maxtime) * 10 / 40000);
+            // Centiseconds on the clock, a fortieth of them for this move.
+            // Without a number the limit stays: converting it again would
+            // turn "no limit" into hours, or a few seconds into none.
+            if (!std::strncmp(line, "time", 4) && scanint(line + 4, n))
+                maxtime = static_cast<int>(static_cast<int64_t>(n) * 10 / 40000);
             maxdepth = 32;
         } else if (is("sd")) {
             if (!std::strncmp(line, "sd", 2) && scanint(line + 2, n)) maxdepth = depthsetting = n;

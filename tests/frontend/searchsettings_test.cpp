@@ -30,7 +30,12 @@ const settingcase settingcases[] = {
     {"st0", "st 0\ngo\n", 1},
     {"stWithoutNumberKeepsLimit", "time 3999\nst\ngo\n", 1},
     {"stNotAtLineStartKeepsLimit", "time 3999\n st 9\ngo\n", 1},
-    {"timeWithoutNumberConvertsOldLimit", "st 3999\ntime\ngo\n", 1},
+    // A time command without a well-formed number keeps the limit, here
+    // none at all or 0 seconds.
+    {"timeWithoutNumberKeepsNoLimit", "time\ngo\n", 4},
+    {"timeWithWordKeepsNoLimit", "sd 2\ntime abc\ngo\n", 2},
+    {"timeWithDoubleSignKeepsNoLimit", "sd 3\ntime --5\ngo\n", 3},
+    {"timeWithoutNumberKeepsZeroSeconds", "sd 6\nst 0\ntime\ngo\n", 1},
     {"sdRemovesClock", "time 3999\nsd 2\ngo\n", 2},
     {"sdNotAtLineStartStillRemovesClock", "time 3999\n sd 2\ngo\n", 4},
     {"timeAfterSd", "sd 2\ntime 3999\ngo\n", 1},
