@@ -2,7 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+
+#include "frontend/interpreter.h"
 
 namespace tchess {
 
@@ -45,7 +46,9 @@ void readoptions(int argc, char** argv) {
             disppv = 1;
             break;
         case 't':
-            maxtime = std::atoi(a + 2);
+            // As the commands read numbers: one past the int range is
+            // clamped, not wrapped. No number at all is 0, as it always was.
+            if (!scanint(a + 2, maxtime)) maxtime = 0;
             break;
         case 'p':
             if (a[2] == 'W')

@@ -42,6 +42,12 @@ const optioncase optioncases[] = {
     {"unknownPlayerIgnored", {"-pX", "-pW"}, "", computerwhite},
     {"tAloneIsZero", {"-t", "-pW"}, "", computerwhitenotime},
     {"tZeroWithTrailingText", {"-t0x", "-pW"}, "", computerwhitenotime},
+    // A number past the int range is the largest int, which like any limit
+    // of 2^25 seconds or more means no clock: the depth setting ends the
+    // search. Wrapped, 2^32 would be 0 and the other a negative limit.
+    {"tTwoToThe32IsClamped", {"-t4294967296", "-pW"}, "", computerwhite},
+    {"tTwentyDigitsIsClamped", {"-t99999999999999999999", "-pW"}, "", computerwhite},
+    {"tMinusTwoToThe32IsClamped", {"-t-4294967296", "-pW"}, "", computerwhitenotime},
     // "30" does not begin with "-": reading stops, so -pW is never seen.
     {"tSpaceNumberIsZeroAndStops",
      {"-t", "30", "-pW"},
