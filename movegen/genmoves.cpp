@@ -148,6 +148,7 @@ int capcompare(const void* a, const void* b) {
 }
 
 void sortcaptures(movelist& ml) {
+    // The count first: moves + last alone points before an empty list.
     std::sort(ml.moves, ml.moves + (ml.last + 1), capbefore);
 }
 

@@ -68,6 +68,7 @@ int firstlevel(int side) {
             if (stopsearch) break;
         }
         if (stopsearch) break;
+        // The count first: moves + last alone points before an empty list.
         std::sort(root.moves, root.moves + (root.last + 1),
                   [](const move& a, const move& b) { return a.score > b.score; });
         if (reportiteration) {
