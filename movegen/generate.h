@@ -24,6 +24,19 @@ struct watchedgate {
     void operator()(int side, move& m, movelist& ml) const { addwatched(side, m, ml, w); }
 };
 
+// safeafter, compiled once for the counting gate.
+bool safewatched(int side, const move& m, const kingwatch& w);
+
+// The whole-side generation for countmoves: the list's length grows as
+// addmovewatched would grow it, and no entry is written.
+struct countinggate {
+    kingwatch w;
+    explicit countinggate(int side) { watchking(side, w); }
+    void operator()(int side, move& m, movelist& ml) const {
+        if ((cannotexpose(m, w) || safewatched(side, m, w)) && ml.last < maxmoves - 1) ++ml.last;
+    }
+};
+
 // The same, with the watch taken at the first candidate (the board is then
 // still the generation's position): most capture generations find nothing
 // to take and need no watch.

@@ -14,6 +14,10 @@ void addwatched(int side, move& m, movelist& ml, const kingwatch& w) {
     addmovewatched(side, m, ml, w);
 }
 
+bool safewatched(int side, const move& m, const kingwatch& w) {
+    return safeafter(side, m, w);
+}
+
 } // namespace inlined
 
 namespace {
@@ -105,8 +109,10 @@ void kingmoves(int side, movelist& ml, int sq) {
     kinggen(side, ml, sq, inlined::plaingate{});
 }
 
-void genmoves(int side, movelist& ml) {
-    const inlined::watchedgate gate(side);
+namespace {
+
+// Every move of the side, piece by piece in list order, through one gate.
+template <class Gate> void genside(int side, movelist& ml, const Gate& gate) {
     for (int k = 0; k < 16; k++) {
         const int sq = piecetable[side][k];
         if (sq < 0) continue;
@@ -134,7 +140,19 @@ void genmoves(int side, movelist& ml) {
             break;
         }
     }
+}
+
+} // namespace
+
+void genmoves(int side, movelist& ml) {
+    genside(side, ml, inlined::watchedgate(side));
     sortcaptures(ml);
+}
+
+int countmoves(int side) {
+    movelist ml; // only its length is kept
+    genside(side, ml, inlined::countinggate(side));
+    return ml.last + 1;
 }
 
 int capcompare(const void* a, const void* b) {

@@ -27,6 +27,10 @@ void addmove(int side, move& m, movelist& ml);
 // Appends every legal move of `side` to `ml` (not cleared first), then
 // sorts the whole list with capcompare: captures by victim, then history.
 void genmoves(int side, movelist& ml);
+// The number of moves genmoves would list in an empty list, found by the
+// same generation without writing or sorting the entries: perft's last ply
+// only counts them.
+int countmoves(int side);
 void pawnmoves(int side, movelist& ml, int sq);
 void knightmoves(int side, movelist& ml, int sq);
 void bishopmoves(int side, movelist& ml, int sq);
@@ -102,6 +106,11 @@ namespace inlined {
     return !attacked;
 }
 
+// The move needs no trial (see kingwatch).
+[[gnu::always_inline]] inline bool cannotexpose(const move& m, const kingwatch& w) {
+    return !w.checked && m.piece != king && m.special != -1 && !online(w, m.from);
+}
+
 // addmove for a generation that watched the king first (watchking): the
 // same list, with the trial left out where the watch shows that the move
 // cannot expose the king (see kingwatch), and narrowed to the squares and
@@ -109,8 +118,7 @@ namespace inlined {
 [[gnu::always_inline]] inline void addmovewatched(int side, move& m, movelist& ml,
                                                   const kingwatch& w) {
     const uint32_t* count = &movehist[sq64(m.to)][sq64(m.from)];
-    const bool safe = !w.checked && m.piece != king && m.special != -1 && !online(w, m.from);
-    if ((safe || safeafter(side, m, w)) && ml.last < maxmoves - 1) {
+    if ((cannotexpose(m, w) || safeafter(side, m, w)) && ml.last < maxmoves - 1) {
         const int32_t score = static_cast<int32_t>(*count);
         m.score = score;
         ml.moves[++ml.last] = {m.piece,    m.index,    m.from,    m.to,

@@ -6,9 +6,10 @@
 namespace tchess {
 
 uint64_t perft(int side, int depth) {
+    if (depth <= 0) return 1;
+    if (depth == 1) return static_cast<uint64_t>(countmoves(side));
     movelist ml;
     genmoves(side, ml);
-    if (depth <= 1) return depth == 1 ? static_cast<uint64_t>(ml.last + 1) : 1;
     uint64_t total = 0;
     for (int i = 0; i <= ml.last; i++) {
         const boardflags saved = board.flags;

@@ -8,8 +8,9 @@
 namespace tchess {
 
 // Leaves `depth` plies below the current position with `side` to move,
-// made and taken back exactly as the search does; counts the lists at the
-// last level. The position is unchanged afterwards.
+// made and taken back exactly as the search does; at the last level the
+// moves are counted (countmoves) rather than listed. The position is
+// unchanged afterwards.
 uint64_t perft(int side, int depth);
 
 // The count under each root move, in generation order.

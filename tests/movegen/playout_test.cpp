@@ -96,6 +96,8 @@ void checkposition(int side, const movelist& ml) {
     }
 
     ASSERT_TRUE(samelist(ml, fulltrial(side)));
+    ASSERT_EQ(countmoves(side), ml.last + 1);
+    ASSERT_TRUE(same(snapshot::take(), before)) << "after countmoves";
     inlined::kingwatch w;
     inlined::watchking(side, w);
     ASSERT_EQ(w.checked, incheck(side, piecetable[side][0]));
