@@ -8,6 +8,9 @@ namespace tchess {
 // Fresh keys, an empty transposition table, the initial position, the base
 // square tables and the attack table, in that order.
 void initgame();
+// The same with the transposition table left as it is, for tools that make
+// and generate moves but never search.
+void initmovegen();
 
 // Plays until the game is over (at the console) or until quit or the end of
 // input (in xboard mode, where one process plays game after game).

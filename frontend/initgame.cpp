@@ -15,4 +15,11 @@ void initgame() {
     initattacktab();
 }
 
+void initmovegen() {
+    initkeys();
+    initboard();
+    initsquaretable();
+    initattacktab();
+}
+
 } // namespace tchess

@@ -19,13 +19,17 @@ void fixseed(unsigned seed) {
     fixedseed = seed;
 }
 
-void inittranstable() {
+void initkeys() {
     std::srand(seedfixed ? fixedseed : static_cast<unsigned>(std::time(nullptr)));
+    filltranstindex();
+}
+
+void inittranstable() {
     for (transentry& e : transtable) {
         e.depth = -100;
         e.bound = 99;
     }
-    filltranstindex();
+    initkeys();
 }
 
 } // namespace tchess

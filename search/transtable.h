@@ -26,6 +26,9 @@ extern int64_t transadds;
 // Seeds the generator with the time (or the fixed seed), clears the table
 // and fills the key tables.
 void inittranstable();
+// The same without clearing the table: the generator seeded and the key
+// tables filled, all that making moves needs.
+void initkeys();
 // Tests and tools make whole searches reproducible with a fixed seed.
 void fixseed(unsigned seed);
 

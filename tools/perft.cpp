@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         return usage("DEPTH must be a number from 1 to 10");
 
     fixseed(1);
-    initgame();
+    initmovegen(); // perft never reads the transposition table
     int side = white;
     if (std::strcmp(fen, "startpos") != 0) {
         const char* error = nullptr;
