@@ -10,9 +10,10 @@ void pawnattacks(int side, movelist& ml, int sq) {
     inlined::pawncaptures(side, ml, sq, inlined::plaingate{});
 }
 
-void gencaptures(int side, movelist& ml) {
+namespace {
+
+template <class Gate> void capturesof(int side, movelist& ml, const Gate& gate) {
     const int opp = opponent[side];
-    inlined::lazywatchedgate gate; // no {}: the watch is filled when first needed
     for (int i = 0; i < 16; i++) {
         const int a = piecetable[side][i];
         if (a < 0) continue;
@@ -43,6 +44,17 @@ void gencaptures(int side, movelist& ml) {
         }
     }
     sortcaptures(ml);
+}
+
+} // namespace
+
+void gencaptures(int side, movelist& ml) {
+    inlined::lazywatchedgate gate; // no {}: the watch is filled when first needed
+    capturesof(side, ml, gate);
+}
+
+void gencaptures(int side, movelist& ml, const inlined::kingwatch& w) {
+    capturesof(side, ml, inlined::watchedgate{w});
 }
 
 } // namespace tchess

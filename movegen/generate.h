@@ -16,11 +16,10 @@ struct plaingate {
     void operator()(int side, move& m, movelist& ml) const { tchess::addmove(side, m, ml); }
 };
 
-// A whole-side generation watches the king once and tests each candidate
-// against the watched entries.
+// A whole-side generation watches the king once (or is handed the watch
+// its caller took on the same board) and tests each candidate against it.
 struct watchedgate {
-    kingwatch w;
-    explicit watchedgate(int side) { watchking(side, w); }
+    const kingwatch& w;
     void operator()(int side, move& m, movelist& ml) const { addwatched(side, m, ml, w); }
 };
 

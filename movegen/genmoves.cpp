@@ -144,9 +144,15 @@ template <class Gate> void genside(int side, movelist& ml, const Gate& gate) {
 
 } // namespace
 
-void genmoves(int side, movelist& ml) {
-    genside(side, ml, inlined::watchedgate(side));
+void genmoves(int side, movelist& ml, const inlined::kingwatch& w) {
+    genside(side, ml, inlined::watchedgate{w});
     sortcaptures(ml);
+}
+
+void genmoves(int side, movelist& ml) {
+    inlined::kingwatch w;
+    inlined::watchking(side, w);
+    genmoves(side, ml, w);
 }
 
 int countmoves(int side) {

@@ -27,6 +27,8 @@ void addmove(int side, move& m, movelist& ml);
 // Appends every legal move of `side` to `ml` (not cleared first), then
 // sorts the whole list with capcompare: captures by victim, then history.
 void genmoves(int side, movelist& ml);
+// The same with the watch (watchking) the caller took on this board.
+void genmoves(int side, movelist& ml, const inlined::kingwatch& w);
 // The number of moves genmoves would list in an empty list, found by the
 // same generation without writing or sorting the entries: perft's last ply
 // only counts them.
@@ -40,6 +42,7 @@ void kingmoves(int side, movelist& ml, int sq);
 // Appends every legal capture of `side` (no quiet promotion, never the
 // enemy king), then sorts the whole list with capcompare.
 void gencaptures(int side, movelist& ml);
+void gencaptures(int side, movelist& ml, const inlined::kingwatch& w);
 void pawnattacks(int side, movelist& ml, int sq);
 
 int capcompare(const void* a, const void* b);

@@ -68,15 +68,22 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
         return evalmove(c);
     }
 
+    // The king watch the generators need also tells whether the king is
+    // attacked, as incheck would.
+    inlined::kingwatch watch;
+    const bool watched = depth >= 0;
     bool checked = false;
-    if (depth >= 0 && incheck(c, piecetable[c][0])) {
-        depth++;
-        checked = true;
+    if (watched) {
+        inlined::watchking(c, watch);
+        if (watch.checked) {
+            depth++;
+            checked = true;
+        }
     }
 
     movelist ml;
     if (depth > 0) {
-        genmoves(c, ml);
+        genmoves(c, ml, watch);
         if (ml.last < 0) return checked ? -10000 : 0;
     } else {
         if (++nodes >= nextpoll && stopped()) return 0;
@@ -86,7 +93,10 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
             alpha = e;
             if (e >= beta) return e;
         }
-        gencaptures(c, ml);
+        if (watched)
+            gencaptures(c, ml, watch);
+        else
+            gencaptures(c, ml);
         if (ml.last < 0) return best;
     }
 
