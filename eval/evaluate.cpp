@@ -5,6 +5,7 @@
 
 #include "movegen/attack.h"
 #include "position/position.h"
+#include "position/random.h"
 #include "search/repetition.h"
 
 namespace tchess {
@@ -103,7 +104,7 @@ int evalmove(int side) {
         value = diff + matesearch(side);
     } else {
         for (int c = white; c <= black; c++) ss[c] += pawnstructure(c);
-        value = diff + (ss[side] - ss[opp]) + std::rand() % 5;
+        value = diff + (ss[side] - ss[opp]) + nextrandom() % 5;
     }
     return repetition() > 0 ? 0 : value;
 }

@@ -1,6 +1,6 @@
 #include "position/position.h"
 
-#include <cstdlib>
+#include "position/random.h"
 
 namespace tchess {
 
@@ -17,12 +17,30 @@ int32_t sv[3][8][128];
 square emptysquare;
 move emptymove;
 capturepair nocapture;
+randomstate randomstream;
+
+void seedrandom(unsigned seed) {
+    randomstate& r = randomstream;
+    if (seed == 0) seed = 1;
+    int32_t word = static_cast<int32_t>(seed);
+    r.words[0] = static_cast<uint32_t>(word);
+    for (int i = 1; i < 31; i++) {
+        // 16807 * word mod 2^31 - 1, without leaving 32 bits.
+        const int32_t hi = word / 127773, lo = word % 127773;
+        word = 16807 * lo - 2836 * hi;
+        if (word < 0) word += 2147483647;
+        r.words[i] = static_cast<uint32_t>(word);
+    }
+    r.front = 3;
+    r.rear = 0;
+    for (int i = 0; i < 310; i++) nextrandom();
+}
 
 void filltranstindex() {
     for (int j = 0; j < 2; j++)
         for (int r = 0; r < 14; r++)
             for (int s = 0; s < 128; s++)
-                if (onboard(s)) transtindex[j][r][s] = std::rand() % 32768;
+                if (onboard(s)) transtindex[j][r][s] = nextrandom() % 32768;
 }
 
 void computekeys(int32_t key[2]) {

@@ -1,7 +1,8 @@
 #include "search/transtable.h"
 
-#include <cstdlib>
 #include <ctime>
+
+#include "position/random.h"
 
 namespace tchess {
 
@@ -20,7 +21,7 @@ void fixseed(unsigned seed) {
 }
 
 void initkeys() {
-    std::srand(seedfixed ? fixedseed : static_cast<unsigned>(std::time(nullptr)));
+    seedrandom(seedfixed ? fixedseed : static_cast<unsigned>(std::time(nullptr)));
     filltranstindex();
 }
 

@@ -5,6 +5,7 @@
 
 #include "eval/evaluate.h"
 #include "movegen/movegen.h"
+#include "position/random.h"
 #include "testutil.h"
 
 namespace tchess {
@@ -68,10 +69,11 @@ TEST_P(Terms, AddToBothColoursAndToTheValue) {
     snapshot before;
     before.take();
 
+    // The C library's stream is the oracle for the program's own.
     std::srand(randseed);
     const int random = std::rand() % 5;
     const int next = std::rand();
-    std::srand(randseed);
+    seedrandom(randseed);
     const int value = evalmove(side);
     EXPECT_EQ(board.flags.squarescore[white], c.white);
     EXPECT_EQ(board.flags.squarescore[black], c.black);
@@ -82,14 +84,14 @@ TEST_P(Terms, AddToBothColoursAndToTheValue) {
     const int diff = f.material[side] - f.material[opp];
     if (c.phase <= 2) {
         EXPECT_EQ(value, diff + f.squarescore[side] - f.squarescore[opp] + random);
-        EXPECT_EQ(std::rand(), next) << "one number drawn";
+        EXPECT_EQ(nextrandom(), next) << "one number drawn";
     } else {
         EXPECT_EQ(value, diff + matesearch(side));
         std::srand(randseed);
         const int first = std::rand();
-        std::srand(randseed);
+        seedrandom(randseed);
         evalmove(side);
-        EXPECT_EQ(std::rand(), first) << "no number drawn in the mating phase";
+        EXPECT_EQ(nextrandom(), first) << "no number drawn in the mating phase";
     }
 
     // The terms pile up until the caller puts its saved header back, as
@@ -108,7 +110,7 @@ TEST(Evaluate, InitialPositionGivesTheRandomTermAlone) {
         board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
         std::srand(seed);
         const int random = std::rand() % 5;
-        std::srand(seed);
+        seedrandom(seed);
         EXPECT_EQ(evalmove(white), random);
     }
 }
