@@ -87,7 +87,7 @@ int matesearch(int side) {
     return 80 - 5 * d - 10 * edge;
 }
 
-int evalmove(int side) {
+int evalunrepeated(int side) {
     const int opp = opponent[side];
     const int g = gamestate;
     int32_t* ss = board.flags.squarescore;
@@ -106,6 +106,11 @@ int evalmove(int side) {
         for (int c = white; c <= black; c++) ss[c] += pawnstructure(c);
         value = diff + (ss[side] - ss[opp]) + nextrandom() % 5;
     }
+    return value;
+}
+
+int evalmove(int side) {
+    const int value = evalunrepeated(side);
     return repetition() > 0 ? 0 : value;
 }
 

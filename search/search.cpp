@@ -54,7 +54,7 @@ namespace {
 
 } // namespace
 
-int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
+int search(int mover, int depth, int alpha, int beta, pvlist& pv, bool unrepeated) {
     if (alpha >= beta) std::abort();
     const int c = opponent[mover];
     int best = -10000;
@@ -65,7 +65,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
     // the per-ply record the node is valued as it stands.
     if (board.flags.ply + 1 >= maxplies) {
         if (++nodes >= nextpoll && stopped()) return 0;
-        return evalmove(c);
+        return unrepeated ? evalunrepeated(c) : evalmove(c);
     }
 
     // The king watch the generators need also tells whether the king is
@@ -87,7 +87,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
         if (ml.last < 0) return checked ? -10000 : 0;
     } else {
         if (++nodes >= nextpoll && stopped()) return 0;
-        const int e = evalmove(c);
+        const int e = unrepeated ? evalunrepeated(c) : evalmove(c);
         best = e;
         if (e > alpha) {
             alpha = e;
@@ -127,7 +127,7 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv) {
                     exact = true;
             }
             if (!exact && alpha < upper) {
-                v = -search(c, depth - 1, -upper, -alpha, child);
+                v = -search(c, depth - 1, -upper, -alpha, child, true);
                 if (stopsearch) {
                     // A value cut short is no value: neither stored nor used.
                     inlined::unplaymove(c, m);

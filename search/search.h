@@ -27,7 +27,8 @@ extern int64_t nextpoll;
 void startclock();
 
 // The value for the side to move after `mover`'s move; `alpha` < `beta`.
-int search(int mover, int depth, int alpha, int beta, pvlist& pv);
+// `unrepeated`: the caller has just found the position no repetition.
+int search(int mover, int depth, int alpha, int beta, pvlist& pv, bool unrepeated = false);
 
 // `pv` becomes `child` with `m` appended; a full record drops its deepest
 // move so that the moves nearest the root are kept.

@@ -172,6 +172,28 @@ TEST_P(Repeat, RepeatedPositionIsWorthNothing) {
     }
 }
 
+// Without the repetition count: the value the terms give, repeated or not,
+// from the same draw of the random stream and with the same terms added.
+TEST_P(Repeat, UnrepeatedValueIsTheTermsAlone) {
+    const repeatcase& c = GetParam();
+    testing::setup("4k3/8/8/8/8/8/8/3QK3 w - - 0 30");
+    boardflags& f = board.flags;
+    f.irrevply = f.ply - c.irrevback;
+    if (!c.owncurrent) flaglist[f.ply].hashkey[0] = -1;
+    if (c.earlier) flaglist[f.ply - c.earlier].hashkey[0] = f.hashkey[0];
+    const boardflags saved = f;
+    seedrandom(11);
+    const int full = evalmove(white);
+    const boardflags after = f;
+    f = saved;
+    seedrandom(11);
+    const int terms = evalunrepeated(white);
+    EXPECT_EQ(std::memcmp(&f, &after, sizeof f), 0) << "the same terms added";
+    EXPECT_EQ(full, c.drawn ? 0 : terms);
+    EXPECT_GE(terms, 900);
+    EXPECT_LE(terms, 904);
+}
+
 INSTANTIATE_TEST_SUITE_P(Evaluate, Repeat, ::testing::ValuesIn(repeatcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
