@@ -7,9 +7,18 @@
 
 namespace tchess::inlined {
 
-// addmovewatched, compiled once: every generator calls it rather than
-// carrying a copy of the whole make / test / unmake sequence.
-void addwatched(int side, move& m, movelist& ml, const kingwatch& w);
+// safeafter, compiled once: every generator calls it rather than carrying
+// a copy of the trial; most candidates need none and are kept inline.
+bool safewatched(int side, const move& m, const kingwatch& w);
+
+// addmove for a generation that watched the king first (watchking): the
+// same list, with the trial left out where the watch shows that the move
+// cannot expose the king (see kingwatch), and narrowed to the squares and
+// the enemy list where it can.
+[[gnu::always_inline]] inline void addwatched(int side, move& m, movelist& ml,
+                                              const kingwatch& w) {
+    if (cannotexpose(m, w) || safewatched(side, m, w)) keepmove(m, ml);
+}
 
 // The public single-piece generators pass candidates to addmove itself.
 struct plaingate {
@@ -21,19 +30,6 @@ struct plaingate {
 struct watchedgate {
     const kingwatch& w;
     void operator()(int side, move& m, movelist& ml) const { addwatched(side, m, ml, w); }
-};
-
-// safeafter, compiled once for the counting gate.
-bool safewatched(int side, const move& m, const kingwatch& w);
-
-// The whole-side generation for countmoves: the list's length grows as
-// addmovewatched would grow it, and no entry is written.
-struct countinggate {
-    kingwatch w;
-    explicit countinggate(int side) { watchking(side, w); }
-    void operator()(int side, move& m, movelist& ml) const {
-        if ((cannotexpose(m, w) || safewatched(side, m, w)) && ml.last < maxmoves - 1) ++ml.last;
-    }
 };
 
 // The same, with the watch taken at the first candidate (the board is then
@@ -48,6 +44,16 @@ struct lazywatchedgate {
             watching = true;
         }
         addwatched(side, m, ml, w);
+    }
+};
+
+// The whole-side generation for countmoves: the list's length grows as
+// addwatched would grow it, and no entry is written.
+struct countinggate {
+    kingwatch w;
+    explicit countinggate(int side) { watchking(side, w); }
+    void operator()(int side, move& m, movelist& ml) const {
+        if ((cannotexpose(m, w) || safewatched(side, m, w)) && ml.last < maxmoves - 1) ++ml.last;
     }
 };
 

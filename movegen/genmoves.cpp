@@ -10,10 +10,6 @@ uint32_t movehist[64][64];
 
 namespace inlined {
 
-void addwatched(int side, move& m, movelist& ml, const kingwatch& w) {
-    addmovewatched(side, m, ml, w);
-}
-
 bool safewatched(int side, const move& m, const kingwatch& w) {
     return safeafter(side, m, w);
 }

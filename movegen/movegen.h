@@ -114,15 +114,10 @@ namespace inlined {
     return !w.checked && m.piece != king && m.special != -1 && !online(w, m.from);
 }
 
-// addmove for a generation that watched the king first (watchking): the
-// same list, with the trial left out where the watch shows that the move
-// cannot expose the king (see kingwatch), and narrowed to the squares and
-// the enemy list where it can.
-[[gnu::always_inline]] inline void addmovewatched(int side, move& m, movelist& ml,
-                                                  const kingwatch& w) {
-    const uint32_t* count = &movehist[sq64(m.to)][sq64(m.from)];
-    if ((cannotexpose(m, w) || safeafter(side, m, w)) && ml.last < maxmoves - 1) {
-        const int32_t score = static_cast<int32_t>(*count);
+// A legal move into the list, stamped with its history count.
+[[gnu::always_inline]] inline void keepmove(move& m, movelist& ml) {
+    if (ml.last < maxmoves - 1) {
+        const int32_t score = static_cast<int32_t>(movehist[sq64(m.to)][sq64(m.from)]);
         m.score = score;
         ml.moves[++ml.last] = {m.piece,    m.index,    m.from,    m.to,
                                m.captured, m.capindex, m.special, score};
