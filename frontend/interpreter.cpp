@@ -11,6 +11,7 @@
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
+#include "frontend/uci.h"
 #include "movegen/movegen.h"
 
 namespace tchess {
@@ -184,6 +185,11 @@ move playermove(int side) {
             std::printf("feature done=0\n");
         } else if (is("remove")) {
             return flow(flowremove);
+        } else if (is("uci")) {
+            // The other protocol, for the rest of the run.
+            ucicommand(line);
+            uciloop();
+            return flow(flowquit);
         } else if (const move* m = findmove(legal, word)) {
             return *m;
         } else if (xboard == 0) {

@@ -48,6 +48,7 @@ struct searchend {
     int32_t hopeless; // the value was at or below the resignation threshold
     int32_t resigns;  // ... for the third time running
     int32_t stopped;  // ended by stopsearch rather than by its own rules
+    const pvlist* pv; // the line of the move played; valid during the report
 };
 
 extern void (*reportiteration)(const iterationinfo&);

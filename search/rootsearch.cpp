@@ -108,7 +108,7 @@ int firstlevel(int side) {
     resigncounter = hopeless ? resigncounter + 1 : 0;
     if (reportend) {
         const searchend end = {maxdepth, searchedmoves,      bestvalue,
-                               hopeless, resigncounter == 3, stopsearch != 0};
+                               hopeless, resigncounter == 3, stopsearch != 0, &line};
         reportend(end);
     }
     if (!havebest) {

@@ -20,6 +20,10 @@ void fixseed(unsigned seed) {
     fixedseed = seed;
 }
 
+void clockseed() {
+    seedfixed = false;
+}
+
 void initkeys() {
     seedrandom(seedfixed ? fixedseed : static_cast<unsigned>(std::time(nullptr)));
     filltranstindex();

@@ -31,6 +31,8 @@ void inittranstable();
 void initkeys();
 // Tests and tools make whole searches reproducible with a fixed seed.
 void fixseed(unsigned seed);
+// Back to the time as the seed of the next game.
+void clockseed();
 
 // The entry of the position on the board when its depth, key and mover
 // all fit; counted in transhits.

@@ -1,0 +1,37 @@
+// How long one UCI search may take, in milliseconds, from the clock the
+// front end sends. A soft target ends the deepening (no iteration starts
+// once it is spent) and a hard limit stops the search, whose best move so
+// far is played. Guarantees, for any input: 1 <= soft <= hard; the hard
+// limit never exceeds the time left minus the reserve when that is 1 ms or
+// more (otherwise it is 1 ms: a move must still be made); with one move
+// to the control a quarter of that time stays on the clock; a fixed move
+// time T gives the hard limit T minus the reserve. The console and xboard
+// keep their whole-second rules; nothing here is used by them.
+#pragma once
+
+#include <cstdint>
+
+namespace tchess {
+
+struct timeplan {
+    int64_t softms;
+    int64_t hardms;
+};
+
+// Moves a clock without a control ("sudden death") is shared out over.
+constexpr int32_t suddendeathmoves = 30;
+// Moves to the control are counted up to this many.
+constexpr int32_t maxmovestogo = 50;
+
+// `left` and `increment` for the side to move; `movestogo` 0 when the
+// clock has no control; `overhead` the reserve for the front end's own
+// delays, never spent.
+timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead);
+
+// A fixed time for the move: all of it but the reserve, as a hard limit.
+timeplan movetimeplan(int64_t movetime, int64_t overhead);
+
+// The tighter of two plans, limit by limit.
+timeplan tighter(const timeplan& a, const timeplan& b);
+
+} // namespace tchess
