@@ -6,10 +6,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "eval/squaretable.h"
 #include "frontend/display.h"
 #include "frontend/gameloop.h"
+#include "frontend/usage.h"
 #include "search/limits.h"
 #include "search/search.h"
 #include "search/transtable.h"
@@ -39,8 +41,17 @@ constexpr benchposition positions[] = {
     {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"}, // the mating phase
 };
 
+void printusage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
+                 "       tchess-bench --help | --version\n",
+                 defaultdepth);
+}
+
+// A usage error: standard error and status 2; the figures alone go to
+// standard output.
 int usage() {
-    std::printf("usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n", defaultdepth);
+    printusage(stderr);
     return 2;
 }
 
@@ -49,6 +60,20 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace tchess;
     int depth = defaultdepth;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--help")) {
+            printusage(stdout);
+            std::printf(
+                "\nSearches a fixed set of ten positions to DEPTH plies, each from a fresh\n"
+                "game with a fixed seed. The total of \"Nodes searched\" is the search's\n"
+                "signature: it changes only when what the search does changes.\n");
+            return 0;
+        }
+        if (!std::strcmp(argv[i], "--version")) {
+            printversion("tchess-bench");
+            return 0;
+        }
+    }
     if (argc > 2) return usage();
     if (argc == 2) {
         char* end = nullptr;

@@ -7,25 +7,49 @@
 
 #include "frontend/display.h"
 #include "frontend/gameloop.h"
+#include "frontend/usage.h"
 #include "movegen/perft.h"
 #include "search/transtable.h"
 
 namespace {
+constexpr const char* usagetext =
+    "usage: tchess-perft [--divide] FEN|startpos DEPTH   (DEPTH 1 to 10)\n"
+    "       tchess-perft --help | --version\n";
+
+// A usage error: standard error and status 2, as for any command-line tool;
+// the counts alone go to standard output.
 int usage(const char* why) {
-    if (why) std::printf("tchess-perft: %s\n", why);
-    std::printf("usage: tchess-perft [--divide] FEN|startpos DEPTH   (DEPTH 1 to 10)\n");
+    if (why) std::fprintf(stderr, "tchess-perft: %s\n", why);
+    std::fputs(usagetext, stderr);
     return 2;
+}
+
+int help() {
+    std::fputs(usagetext, stdout);
+    std::fputs("\nCounts the leaves of the legal move tree of a position to DEPTH plies\n"
+               "(startpos: the initial position). --divide prints the count below each\n"
+               "legal move first. The last lines give the total and the time taken.\n",
+               stdout);
+    return 0;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace tchess;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--help")) return help();
+        if (!std::strcmp(argv[i], "--version")) {
+            printversion("tchess-perft");
+            return 0;
+        }
+    }
     int arg = 1;
     bool divide = false;
     if (arg < argc && !std::strcmp(argv[arg], "--divide")) {
         divide = true;
         arg++;
     }
+    if (arg < argc && !std::strncmp(argv[arg], "--", 2)) return usage("unknown option");
     if (argc - arg != 2) return usage(nullptr);
     const char* fen = argv[arg];
     const char* depthtext = argv[arg + 1];
@@ -41,7 +65,7 @@ int main(int argc, char** argv) {
         const char* error = nullptr;
         side = loadfen(fen, &error);
         if (!side) {
-            std::printf("tchess-perft: bad FEN: %s\n", error);
+            std::fprintf(stderr, "tchess-perft: bad FEN: %s\n", error);
             return 2;
         }
     }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # tchess-perft from the outside: published counts on good input, exit
-# status 2 with a message (never a crash) on bad input, nothing on stderr.
+# status 2 with a message on standard error and nothing on standard output
+# (never a crash) on bad input, --help and --version on standard output.
 # Usage: perft_tool.sh PATH-TO-tchess-perft
 tool=$1
 out=$(mktemp) err=$(mktemp)
@@ -16,12 +17,16 @@ run() { # expected-status args...
         echo "FAIL: tchess-perft $*: exit status $got, expected $want"
         failures=$((failures + 1))
     fi
-    if [ -s "$err" ]; then
+    if [ "$want" -eq 0 ] && [ -s "$err" ]; then
         echo "FAIL: tchess-perft $*: wrote to stderr"
         failures=$((failures + 1))
     fi
-    if [ "$want" -eq 2 ] && [ ! -s "$out" ]; then
-        echo "FAIL: tchess-perft $*: no message"
+    if [ "$want" -eq 2 ] && [ ! -s "$err" ]; then
+        echo "FAIL: tchess-perft $*: no message on stderr"
+        failures=$((failures + 1))
+    fi
+    if [ "$want" -eq 2 ] && [ -s "$out" ]; then
+        echo "FAIL: tchess-perft $*: a usage error on stdout"
         failures=$((failures + 1))
     fi
 }
@@ -42,7 +47,19 @@ has "Nodes searched: 197281"
 run 0 "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -" 3
 has "Nodes searched: 2812"
 
+run 0 --help
+has "usage: tchess-perft \[--divide\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
+run 0 startpos 3 --help
+has "usage: tchess-perft \[--divide\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
+run 0 --version
+if ! grep -Eqx "tchess-perft \(tchess\) [0-9]+\.[0-9]+\.[0-9]+" "$out"; then
+    echo "FAIL: --version printed:"
+    cat "$out"
+    failures=$((failures + 1))
+fi
+
 run 2
+run 2 --helpme startpos 3
 run 2 startpos
 run 2 --divide startpos
 run 2 startpos 0
