@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# CI: tchess installed the way a player gets it. A build with GoogleTest
+# hidden (the program and tools only, and the one message naming the
+# package), `cmake --install` with a prefix and DESTDIR checked file by
+# file, the manual pages linted, the Debian package built, checked by
+# lintian (errors fail) and installed, and xboard started with a fresh HOME
+# and -autoInstall "ALL", passing only when its saved engine list holds
+# tchess. Runs as root; needs lintian groff-base mandoc dpkg-dev xboard
+# xvfb xauth fairymax. Leaves the package installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "package check FAILED: $*" >&2
+  exit 1
+}
+version=$(sed -n 's/^project(tchess VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+
+echo "== configure and build with GoogleTest hidden"
+build=$scratch/build
+cmake -S . -B "$build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DTCHESS_WERROR=ON \
+  >"$scratch/configure.out" 2>&1 || { cat "$scratch/configure.out"; fail "configure"; }
+[ "$(grep -c 'libgtest-dev' "$scratch/configure.out")" -eq 1 ] ||
+  { cat "$scratch/configure.out"; fail "not one message naming libgtest-dev"; }
+cmake --build "$build" -j"$(nproc)" >"$scratch/build.out" 2>&1 ||
+  { cat "$scratch/build.out"; fail "build"; }
+for t in tchess tchess-perft tchess-bench; do [ -x "$build/$t" ] || fail "$t not built"; done
+[ ! -e "$build/tests" ] || fail "tests configured without GoogleTest"
+
+echo "== cmake --install with a prefix and DESTDIR"
+prefix=/opt/tchess-ci
+dest=$scratch/dest
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
+root=$dest$prefix
+expected="games/tchess
+games/tchess-bench
+games/tchess-perft
+share/doc/tchess/copyright
+share/games/plugins/logos/tchess.png
+share/games/plugins/uci/tchess.eng
+share/games/plugins/xboard/tchess.eng
+share/man/man6/tchess-bench.6
+share/man/man6/tchess-perft.6
+share/man/man6/tchess.6"
+got=$(cd "$dest" && find . ! -type d | sed "s|^\.$prefix/||" | sort)
+[ "$got" = "$expected" ] || fail "installed files differ:
+$(diff <(echo "$expected") <(echo "$got"))"
+for t in tchess tchess-perft tchess-bench; do
+  [ -x "$root/games/$t" ] || fail "$t not executable"
+  "$root/games/$t" --version | grep -qx "$t\( (tchess)\)\? $version" || fail "$t --version"
+done
+for page in tchess tchess-perft tchess-bench; do
+  cmp -s "man/$page.6" "$root/share/man/man6/$page.6" || fail "$page.6 differs from man/"
+done
+cmp -s packaging/copyright "$root/share/doc/tchess/copyright" || fail "copyright"
+file "$root/share/games/plugins/logos/tchess.png" | grep -q 'PNG image data' || fail "logo"
+plugin=$(printf 'plugin spec 0.0\n%s/games/tchess\nchess' "$prefix")
+for kind in xboard uci; do
+  [ "$(cat "$root/share/games/plugins/$kind/tchess.eng")" = "$plugin" ] ||
+    fail "$kind plugin file: $(cat "$root/share/games/plugins/$kind/tchess.eng")"
+done
+
+echo "== manual pages linted"
+for page in man/*.6; do
+  out=$( { groff -man -ww -z "$page"; mandoc -T lint -W all "$page"; } 2>&1) || true
+  [ -z "$out" ] || fail "$page: $out"
+  MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | grep . && fail "man -l $page warns"
+done
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB >/dev/null) || fail "cpack"
+deb=$build/tchess_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb"
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/games/tchess ./usr/games/tchess-perft ./usr/games/tchess-bench \
+  ./usr/share/man/man6/tchess.6.gz ./usr/share/games/plugins/xboard/tchess.eng \
+  ./usr/share/games/plugins/uci/tchess.eng ./usr/share/doc/tchess/copyright \
+  ./usr/share/doc/tchess/changelog.gz; do
+  grep -qx "$f" <<<"$contents" || fail "package lacks $f"
+done
+lintian --allow-root --display-info "$deb" >"$scratch/lintian.out" 2>&1 || true
+cat "$scratch/lintian.out"
+if grep -q '^E:' "$scratch/lintian.out"; then fail "lintian errors"; fi
+
+echo "== xboard finds the installed engine by itself"
+# Start from a system without the package, so that the first run shows
+# that the check can fail, then install it and look again.
+if dpkg -s tchess >/dev/null 2>&1; then dpkg -r tchess >/dev/null; fi
+savedlist() { # settings file written by xboard -> its engine list
+  sed -n '/^-firstChessProgramNames {/,/^}/p' "$1"
+}
+runxboard() { # name engine: one short game of ENGINE against fairymax, the
+  # settings saved on exit to $scratch/NAME.xboardrc
+  rm -rf "$scratch/home" "$scratch/run" && mkdir "$scratch/home" "$scratch/run"
+  # timeout leads its own process group (setsid) and signals all of it, so
+  # Xvfb, xboard and both engines go if anything hangs. fairymax crashes on
+  # xboard's "computer" command, hence the empty -secondComputerString.
+  (cd "$scratch/run" && HOME=$scratch/home PATH=/usr/games:$PATH exec setsid timeout -k 10 90 \
+    xvfb-run --server-num=81 -a -s "-screen 0 1280x1024x24" \
+    xboard -autoInstall "ALL" -fcp "$2" -scp fairymax -sd "$scratch/run" \
+    -secondComputerString "" -soundProgram true -mg 1 -tc 0:10 -adjudicateDrawMoves 2 \
+    -xexit -saveSettingsOnExit true -saveSettingsFile "$scratch/$1.xboardrc") \
+    >"$scratch/$1.out" 2>&1 </dev/null ||
+    { cat "$scratch/$1.out"; fail "xboard ($1) did not end cleanly by itself"; }
+  [ -s "$scratch/$1.xboardrc" ] || fail "xboard ($1) saved no settings"
+}
+runxboard before "$build/tchess"
+if savedlist "$scratch/before.xboardrc" | grep -qx /usr/games/tchess; then
+  fail "tchess listed before the package was installed"
+fi
+dpkg -i "$deb" >/dev/null
+/usr/games/tchess --version | grep -qx "tchess $version" || fail "/usr/games/tchess --version"
+[ "$(man -w tchess)" = /usr/share/man/man6/tchess.6.gz ] || fail "man -w tchess"
+runxboard after /usr/games/tchess
+savedlist "$scratch/after.xboardrc"
+savedlist "$scratch/after.xboardrc" | grep -qx '/usr/games/tchess' ||
+  fail "xboard's saved engine list lacks tchess"
+echo "package checks passed"
