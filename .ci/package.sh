@@ -5,11 +5,10 @@
 # file, the manual pages linted, the Debian package built, checked by
 # lintian (errors fail) and installed, and xboard started with a fresh HOME
 # and -autoInstall "ALL", passing only when its saved engine list holds
-# tchess. Runs as root; needs lintian groff-base mandoc dpkg-dev xboard
-# xvfb xauth fairymax. Leaves the package installed.
+# tchess. Runs as root; needs lintian groff-base mandoc man-db dpkg-dev
+# xboard xvfb xauth fairymax. Leaves the package installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-src=$PWD
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() {
@@ -56,7 +55,8 @@ for page in tchess tchess-perft tchess-bench; do
   cmp -s "man/$page.6" "$root/share/man/man6/$page.6" || fail "$page.6 differs from man/"
 done
 cmp -s packaging/copyright "$root/share/doc/tchess/copyright" || fail "copyright"
-file "$root/share/games/plugins/logos/tchess.png" | grep -q 'PNG image data' || fail "logo"
+[ "$(head -c 8 "$root/share/games/plugins/logos/tchess.png" | od -An -tx1 | tr -d ' ')" = \
+  89504e470d0a1a0a ] || fail "the logo is not a PNG"
 plugin=$(printf 'plugin spec 0.0\n%s/games/tchess\nchess' "$prefix")
 for kind in xboard uci; do
   [ "$(cat "$root/share/games/plugins/$kind/tchess.eng")" = "$plugin" ] ||
@@ -113,7 +113,11 @@ if savedlist "$scratch/before.xboardrc" | grep -qx /usr/games/tchess; then
 fi
 dpkg -i "$deb" >/dev/null
 /usr/games/tchess --version | grep -qx "tchess $version" || fail "/usr/games/tchess --version"
-[ "$(man -w tchess)" = /usr/share/man/man6/tchess.6.gz ] || fail "man -w tchess"
+if grep -rqs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d; then
+  echo "note: dpkg leaves manual pages out on this machine; man tchess not checked"
+else
+  [ "$(man -w tchess)" = /usr/share/man/man6/tchess.6.gz ] || fail "man -w tchess"
+fi
 runxboard after /usr/games/tchess
 savedlist "$scratch/after.xboardrc"
 savedlist "$scratch/after.xboardrc" | grep -qx '/usr/games/tchess' ||
