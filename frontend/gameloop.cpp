@@ -55,15 +55,21 @@ void announce(int code, int mover) {
 }
 
 // While the computer thinks at the console, typed lines wait for the next
-// prompt; only "quit" or the end of input ends the program at once.
+// prompt; only "quit" or an input that has ended with every line read
+// ends the program at once.
 bool quitting = false;
 
 void consolepoll() {
     if (!inputwaiting()) return;
     char line[linesize], word[linesize];
-    for (int i = 0; peekline(i, line); i++)
+    int waiting = 0;
+    for (; peekline(waiting, line); waiting++)
         if (std::sscanf(line, "%255s", word) == 1 && !std::strcmp(word, "quit")) quitting = true;
-    if (inputended()) quitting = true;
+    // Lines still to be read are commands the sender gave before it ended
+    // its input (a script piped in, a front end's last words): the move is
+    // made and they are carried out. Only an input with nothing left in it
+    // ends the search at once.
+    if (inputended() && waiting == 0) quitting = true;
     if (quitting) stopsearch = 1;
 }
 
