@@ -171,6 +171,17 @@ std::string names(const std::vector<plainmove>& ms) {
 
 } // namespace
 
+bool sameheader(const boardflags& a, const boardflags& b) {
+    boardflags x = a, y = b;
+    for (int c = 0; c < 3; c++) x.squarescore[c] = y.squarescore[c] = 0;
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+std::string samebutscores(state a, state b) {
+    for (int c = 0; c < 3; c++) a.flags.squarescore[c] = b.flags.squarescore[c] = 0;
+    return differences(a, b);
+}
+
 std::string squarename(int s) {
     if (!on(s)) return "#" + std::to_string(s);
     return std::string{static_cast<char>('a' + (s & 7)), static_cast<char>('1' + (s >> 4))};
@@ -291,7 +302,7 @@ std::string faults(int side, bool moved) {
     if (f.ply < 0 || f.ply >= maxplies) fault("ply " + std::to_string(f.ply) + " out of range");
     if (f.irrevply < 0 || f.irrevply > f.ply + 1)
         fault("irrevply " + std::to_string(f.irrevply) + " beyond ply " + std::to_string(f.ply));
-    if (moved && f.ply >= 0 && f.ply < maxplies && std::memcmp(&flaglist[f.ply], &f, sizeof f) != 0)
+    if (moved && f.ply >= 0 && f.ply < maxplies && !sameheader(flaglist[f.ply], f))
         fault("flaglist[ply] is not the header");
     return out;
 }
@@ -368,6 +379,64 @@ std::string movefaults(int side) {
             if (got[i].ep != expected[i].ep || got[i].castle != expected[i].castle)
                 fault("move" + names({got[i]}) + " made as another kind");
     }
+    return out;
+}
+
+std::string replayfaults(int base, const state* known) {
+    std::string out;
+    auto fault = [&out](const std::string& s) { out += " " + s + ";"; };
+    const int ply = board.flags.ply;
+    if (base < 0 || base > ply || ply >= maxgameply) {
+        fault("the game record runs from ply " + std::to_string(base) + " to " +
+              std::to_string(ply));
+        return out;
+    }
+    auto sideat = [](int p) { return p % 2 ? black : white; };
+    const state last = state::take();
+    std::vector<boardflags> records(flaglist + base, flaglist + ply + 1);
+
+    for (int p = ply - 1; p >= base; p--) {
+        unplaymove(sideat(p), oldmoves[p]);
+        board.flags = flaglist[p];
+    }
+    const state first = state::take();
+    const std::string at = faults(sideat(base), true);
+    if (!at.empty()) fault("the game's first position, found by taking the moves back:" + at);
+    if (known) {
+        state f = first;
+        f.phase = known->phase; // the game phase only ever advances
+        const std::string diff = samebutscores(f, *known);
+        if (!diff.empty()) fault("the game's first position is not the one set:" + diff);
+    }
+    if (!out.empty()) return out;
+
+    for (int p = base; p < ply; p++) {
+        const int side = sideat(p);
+        const move& m = oldmoves[p];
+        movelist ml;
+        genmoves(side, ml);
+        bool found = false;
+        for (int i = 0; i <= ml.last && !found; i++) {
+            const move& g = ml.moves[i];
+            found = g.piece == m.piece && g.index == m.index && g.from == m.from && g.to == m.to &&
+                    g.captured == m.captured && g.capindex == m.capindex && g.special == m.special;
+        }
+        if (!found) {
+            fault("the move of ply " + std::to_string(p) + ", " + movename(m) +
+                  ", is not a legal move of its position " + writefen(side));
+            return out;
+        }
+        playmove(side, m);
+        if (!sameheader(board.flags, records[p + 1 - base])) {
+            fault("replayed to ply " + std::to_string(p + 1) +
+                  ", the header is not the one recorded");
+            return out;
+        }
+    }
+    const std::string diff = samebutscores(state::take(), last);
+    if (!diff.empty()) fault("the moves replayed arrive elsewhere:" + diff);
+    // The replay's own records, scores aside, are the game's.
+    std::copy(records.begin(), records.end(), flaglist + base);
     return out;
 }
 

@@ -61,8 +61,22 @@ struct state {
     }
 };
 
+// The game record against the board: walks back from the current position
+// to ply `base` by the recorded moves (oldmoves) and headers (flaglist),
+// compares the position found there with `known` when given, then plays
+// the recorded moves forward again, each of which must be a legal move of
+// its position, and must arrive at the same position and headers. The side
+// to move at ply p is White at even p.
+std::string replayfaults(int base, const state* known);
+
 // Names every field in which two states differ.
 std::string differences(const state& a, const state& b);
+
+// The square scores are sums gathered since the root of the last search
+// and set to 0 by every search: as a game goes on, nothing else about them
+// holds. These two leave them out.
+bool sameheader(const boardflags& a, const boardflags& b);
+std::string samebutscores(state a, state b);
 
 // "e4", "e7e8q".
 std::string squarename(int s);

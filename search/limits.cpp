@@ -8,6 +8,7 @@ namespace tchess {
 
 searchlimits limits;
 volatile int stopsearch = 0;
+int64_t nodecap = 0;
 void (*searchpoll)() = nullptr;
 void (*reportiteration)(const iterationinfo&) = nullptr;
 void (*reportend)(const searchend&) = nullptr;
@@ -28,11 +29,13 @@ int64_t searchms() {
 
 void pollsearch() {
     nextpoll = nodes + pollinterval;
-    if (limits.nodes > 0) {
-        if (nodes >= limits.nodes)
+    int64_t bound = limits.nodes;
+    if (nodecap > 0 && (bound == 0 || nodecap < bound)) bound = nodecap;
+    if (bound > 0) {
+        if (nodes >= bound)
             stopsearch = 1;
-        else if (nextpoll > limits.nodes)
-            nextpoll = limits.nodes;
+        else if (nextpoll > bound)
+            nextpoll = bound;
     }
     if (limits.hardms > 0 && searchms() >= limits.hardms) stopsearch = 1;
     if (searchpoll) searchpoll();

@@ -23,6 +23,11 @@ extern searchlimits limits;
 // root moves stands. Set by the limits, by the poll hook, or by anyone.
 extern volatile int stopsearch;
 
+// Every search stops once it has evaluated this many positions, whatever
+// the front end's limits say (0: no bound). Nothing in the program sets it:
+// the fuzz targets keep a whole session of searches fast with it.
+extern int64_t nodecap;
+
 // Called every few thousand evaluations and between root moves while a
 // search runs; it may read input and set stopsearch.
 extern void (*searchpoll)();
