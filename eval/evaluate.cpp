@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "movegen/attack.h"
 #include "position/position.h"
@@ -16,20 +17,27 @@ inline bool pawnof(int c, int s) {
     return onboard(s) && board.squares[s].piece == pawn && board.squares[s].color == c;
 }
 
+using four = int32_t __attribute__((vector_size(16)));
+
+// The targets are the first four entries of the other list; two squares
+// share a diagonal when their rank minus file, or rank plus file, agree,
+// so the four are compared with a bishop at once.
 int bishopaim(int c) {
     const int32_t* own = piecetable[c];
-    const int32_t* other = piecetable[opponent[c]];
-    int count = 0;
+    four t;
+    std::memcpy(&t, piecetable[opponent[c]], sizeof t);
+    const four zero = {0, 0, 0, 0};
+    const four there = t != -1;
+    const four rank = t >> 4, file = t & 7;
+    const four rising = rank - file, falling = rank + file;
+    four hits = zero;
     for (int i = 4; i <= 5; i++) {
         const int b = own[i];
         if (b == -1) continue;
-        const attackentry* row = attacktab + 128 + b;
-        for (int k = 0; k < 4; k++) {
-            const int t = other[k];
-            count += t != -1 && (row[-t].mask & 8);
-        }
+        const int r = b >> 4, f = b & 7;
+        hits += ((rising == r - f) | (falling == r + f)) & there;
     }
-    return 5 * count;
+    return -5 * (hits[0] + hits[1] + hits[2] + hits[3]);
 }
 
 int kingfile(int c) {
@@ -57,13 +65,17 @@ int kingcover(int c) {
 // the files can be judged all at once from the set of files holding any.
 int pawnstructure(int c) {
     const int32_t* n = pawnfield[c];
-    int score = 0;
-    unsigned any = 0;
-    for (int f = 0; f < 8; f++) {
-        const int k = n[f];
-        any |= static_cast<unsigned>(k != 0) << f;
-        if (k > 1) score -= 5 * k;
-    }
+    // Four files at a time: the pawns on files holding two or more, and a
+    // bit for each file holding any.
+    four low, high;
+    std::memcpy(&low, n, sizeof low);
+    std::memcpy(&high, n + 4, sizeof high);
+    const four one = {1, 1, 1, 1}, zero = {0, 0, 0, 0};
+    const four bits = {1, 2, 4, 8};
+    const four doubled = (low & (low > one)) + (high & (high > one));
+    const four held = (bits & (low != zero)) | ((bits << 4) & (high != zero));
+    int score = -5 * (doubled[0] + doubled[1] + doubled[2] + doubled[3]);
+    const unsigned any = static_cast<unsigned>(held[0] | held[1] | held[2] | held[3]);
     unsigned lone = any & ~(any << 1) & ~(any >> 1) & 0x7eu;
     while (lone) {
         const int f = std::countr_zero(lone);
