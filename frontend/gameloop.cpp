@@ -8,6 +8,8 @@
 #include "frontend/display.h"
 #include "frontend/input.h"
 #include "frontend/interpreter.h"
+#include "frontend/listen.h"
+#include "frontend/setup.h"
 #include "frontend/settings.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
@@ -21,9 +23,10 @@ namespace tchess {
 
 namespace {
 
-// Takes back `count` plies; nothing when fewer have been played.
+// Takes back `count` plies; nothing when fewer have been played since the
+// game's first position.
 bool takeback(int& side, int count) {
-    if (board.flags.ply < count) return false;
+    if (board.flags.ply - count < firstply) return false;
     for (int i = 0; i < count; i++) {
         const int p = board.flags.ply;
         unplaymove(opponent[side], oldmoves[p - 1]);
@@ -54,45 +57,86 @@ void announce(int code, int mover) {
         std::printf("1/2-1/2 {Draw}\n");
 }
 
-// While the computer thinks at the console, typed lines wait for the next
-// prompt; only "quit" or an input that has ended with every line read
-// ends the program at once.
-bool quitting = false;
+// The side to move: every move played adds one ply, and every position set
+// up gives White an even ply and Black an odd one.
+int sidefromply() {
+    return (board.flags.ply & 1) ? black : white;
+}
 
-void consolepoll() {
-    if (!inputwaiting()) return;
-    char line[linesize], word[linesize];
-    int waiting = 0;
-    for (; peekline(waiting, line); waiting++)
-        if (std::sscanf(line, "%255s", word) == 1 && !std::strcmp(word, "quit")) quitting = true;
-    // Lines still to be read are commands the sender gave before it ended
-    // its input (a script piped in, a front end's last words): the move is
-    // made and they are carried out. Only an input with nothing left in it
-    // ends the search at once.
-    if (inputended() && waiting == 0) quitting = true;
-    if (quitting) stopsearch = 1;
+// The computer's move in a game: the designed clock, and in xboard mode a
+// hard stop, since there a clock can be lost: at most twice the allotment
+// plus a second, and at most a quarter of the clock when it is known.
+void movelimits() {
+    limits = searchlimits{};
+    limits.seconds = maxtime;
+    limits.depth = depthsetting;
+    if (xboard == 0) return;
+    int64_t hard = 0;
+    if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
+    if (clockcs >= 0) {
+        int64_t quarter = static_cast<int64_t>(clockcs) * 10 / 4;
+        if (quarter < 1) quarter = 1;
+        if (hard == 0 || quarter < hard) hard = quarter;
+    }
+    limits.hardms = hard;
+}
+
+// Analysis: no limit but the deepest iteration; nothing of it is played,
+// and it counts for no resignation.
+void analyse(int side) {
+    movelist ml;
+    genmoves(side, ml);
+    if (ml.last < 0) return;
+    limits = searchlimits{};
+    limits.depth = 31;
+    const int resigns = resigncounter;
+    const move kept = bmove;
+    startlistening();
+    searchpoll = analyzepoll;
+    findbestmove(side);
+    searchpoll = nullptr;
+    resigncounter = resigns;
+    bmove = kept;
 }
 
 } // namespace
 
 int gameloop() {
-    quitting = false;
-    int side = white;
+    startlistening();
+    int side = sidefromply();
     for (;;) {
         nodes = transhits = transadds = 0;
         const std::time_t start = std::time(nullptr);
         if (compboth != 0) compplayer = side;
         if (humanboth != 0) compplayer = opponent[side];
 
-        if (side == compplayer && !gameover) {
+        // Lines that stopped a search without a move are carried out first.
+        const int pending = stopwhy == stopcause::command ? stoplines : 0;
+        stopwhy = stopcause::nostop;
+        bool computermove = false;
+        if (analyzing != 0) {
+            if (pending == 0) {
+                analyse(side);
+                if (stopwhy == stopcause::quit) return 0;
+            }
+            // After a search stopped by a line, that line alone, and the
+            // analysis starts again; after one that ended by itself, lines
+            // until the position changes.
+            int budget = pending;
+            if (stopwhy == stopcause::command) {
+                budget = stoplines;
+                stopwhy = stopcause::nostop;
+            }
+            bmove = playermove(side, budget);
+        } else if (side == compplayer && !gameover && pending == 0) {
             displayboard();
-            limits = searchlimits{};
-            limits.seconds = maxtime;
-            limits.depth = depthsetting;
-            searchpoll = consolepoll;
+            movelimits();
+            startlistening();
+            searchpoll = xboard != 0 ? xboardpoll : consolepoll;
             findbestmove(side);
             searchpoll = nullptr;
-            if (quitting) return 0;
+            if (stopwhy == stopcause::quit) return 0;
+            if (stopwhy == stopcause::command) continue;
             if (xboard != 0 && resigncounter == 3) {
                 // The front end has ended the game on "resign": a move now
                 // would be out of turn, or taken for one of the next game.
@@ -102,13 +146,15 @@ int gameloop() {
             char text[6];
             movetext(bmove, text, true);
             std::printf("\nmove %s\n", text);
+            computermove = true;
         } else {
-            bmove = playermove(side);
+            bmove = playermove(side, pending);
         }
 
         if (bmove.from < 0) {
             switch (bmove.from) {
             case flowgo:
+                if (analyzing != 0) break;
                 compplayer = side;
                 humanboth = 0;
                 break;
@@ -125,10 +171,22 @@ int gameloop() {
             case flowquit:
                 return 0;
             case flownew:
-                board.flags.ply = 0;
                 side = white;
                 humanboth = 0;
-                gameover = false;
+                break;
+            case flowsetup: {
+                side = sidefromply();
+                displayboard();
+                const int code = evalgame(opponent[side]);
+                if (code != 4 && analyzing == 0) {
+                    announce(code, opponent[side]);
+                    gameover = true;
+                }
+                break;
+            }
+            case flowexit:
+                analyzing = 0;
+                humanboth = 1;
                 break;
             default:
                 break;
@@ -138,7 +196,7 @@ int gameloop() {
 
         int elapsed = static_cast<int>(std::time(nullptr) - start);
         if (elapsed == 0) elapsed = 1;
-        if (disppv != 0 && side == compplayer) {
+        if (disppv != 0 && computermove) {
             std::printf("Nodes = %" PRId64 " Hits = %" PRId64 " Adds = %" PRId64 "\n", nodes,
                         transhits, transadds);
             std::printf("Nodes per second = %" PRId64 "\n", (nodes + transhits) / elapsed);
@@ -149,12 +207,13 @@ int gameloop() {
         flaglist[p] = board.flags;
         playmove(side, bmove);
         if (dispboard != 0) displayboard();
-        int code = evalgame(side);
+        const int mover = side;
+        side = opponent[side];
+        if (analyzing != 0) continue; // no claims, no end: only the position counts
+        int code = evalgame(mover);
         // Unreachable through the fifty-move rule; it keeps every record
         // within its bounds all the same.
         if (code == 4 && board.flags.ply >= maxgameply) code = 3;
-        const int mover = side;
-        side = side == white ? black : white;
         if (code != 4) {
             if (xboard == 0) return 0;
             announce(code, mover);

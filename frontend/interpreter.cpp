@@ -11,6 +11,7 @@
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
+#include "frontend/setup.h"
 #include "frontend/uci.h"
 #include "movegen/movegen.h"
 
@@ -55,29 +56,6 @@ bool coordinateshaped(const char* w) {
     return n == 4 || std::strchr("qrbnQRBN", w[4]) != nullptr;
 }
 
-void listmoves(const movelist& legal) {
-    std::printf("\n");
-    for (int i = 0; i <= legal.last; i++) {
-        const move& m = legal.moves[i];
-        std::printf("%c%d%c%d ", 'a' + m.from % 16, m.from / 16 + 1, 'a' + m.to % 16,
-                    m.to / 16 + 1);
-    }
-    std::printf("\n");
-}
-
-void result(const char* line) {
-    char second[linesize];
-    if (std::sscanf(line, "%*s %255s", second) != 1) second[0] = '\0';
-    if (!std::strcmp(second, "1-0"))
-        std::printf("1-0 {White Mates}\n");
-    else if (!std::strcmp(second, "0-1"))
-        std::printf("0-1 {Black Mates}\n");
-    else if (!std::strcmp(second, "1/2-1/2"))
-        std::printf("1/2-1/2 {Draw}\n");
-    else if (!std::strcmp(second, "*"))
-        std::printf("* {Game unfinished}\n");
-}
-
 bool isresult(const char* line) {
     char second[linesize];
     if (std::sscanf(line, "%*s %255s", second) != 1) return false;
@@ -98,7 +76,260 @@ const move* findmove(const movelist& legal, const char* word) {
     return chosen;
 }
 
+// The text after the first word, blanks and the newline trimmed.
+void resttext(const char* line, char* out) {
+    const char* p = line;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) p++;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+    size_t n = std::strlen(p);
+    while (n > 0 && std::isspace(static_cast<unsigned char>(p[n - 1]))) n--;
+    std::memcpy(out, p, n);
+    out[n] = '\0';
+}
+
+void illegalposition(const char* reason) {
+    if (xboard != 0)
+        std::printf("tellusererror Illegal position\n");
+    else
+        std::printf("Illegal position: %s\n", reason);
+}
+
+// ---------------------------------------------------------------- commands
+
+// What a command is handed: the line, its first word, the side to move and
+// its legal moves (null when the command runs while the engine thinks).
+struct commandline {
+    const char* line;
+    const char* word;
+    int side;
+    const movelist* legal;
+};
+
+// A command's result: keep reading, a flow code, or "not this command after
+// all" (the line is then read as a move).
+constexpr int keepreading = 0;
+constexpr int notacommand = 1;
+
+int listcommand(const commandline& c) {
+    std::printf("\n");
+    for (int i = 0; i <= c.legal->last; i++) {
+        const move& m = c.legal->moves[i];
+        std::printf("%c%d%c%d ", 'a' + m.from % 16, m.from / 16 + 1, 'a' + m.to % 16,
+                    m.to / 16 + 1);
+    }
+    std::printf("\n");
+    return keepreading;
+}
+
+int newcommand(const commandline&) {
+    compplayer = 2;
+    fixedtime = 0;
+    clockcs = -1;
+    newgame();
+    return flownew;
+}
+
+int protovercommand(const commandline&) {
+    // What this program has beyond the first protocol version, declared
+    // ahead of the line that ends the front end's wait for features.
+    std::printf("feature ping=1 setboard=1 analyze=1\n");
+    std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
+    std::printf(" time=1 pause=0");
+    std::printf(" name=1 reuse=1 done=1\n");
+    return keepreading;
+}
+
+int setdepthcommand(const commandline& c) {
+    const char* p = c.line;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+    while (*p && !std::isspace(static_cast<unsigned char>(*p))) p++;
+    int n;
+    if (scanint(p, n)) maxdepth = depthsetting = n > 25 ? 25 : (n < 1 ? 1 : n);
+    std::printf("maximum search depth is %d plies\n", maxdepth);
+    return keepreading;
+}
+
+int stcommand(const commandline& c) {
+    int n;
+    if (!std::strncmp(c.line, "st", 2) && scanint(c.line + 2, n)) {
+        maxtime = n;
+        fixedtime = 1;
+    }
+    maxdepth = 32;
+    return keepreading;
+}
+
+int timecommand(const commandline& c) {
+    int n;
+    // Centiseconds on the clock, a fortieth of them for this move. Without
+    // a number the limit stays: converting it again would turn "no limit"
+    // into hours, or a few seconds into none.
+    if (!std::strncmp(c.line, "time", 4) && scanint(c.line + 4, n)) {
+        clockcs = n < 0 ? 0 : n;
+        // Under "st" every move has its fixed time, whatever the clock says.
+        if (fixedtime == 0) maxtime = static_cast<int>(static_cast<int64_t>(n) * 10 / 40000);
+    }
+    maxdepth = 32;
+    return keepreading;
+}
+
+int sdcommand(const commandline& c) {
+    int n;
+    if (!std::strncmp(c.line, "sd", 2) && scanint(c.line + 2, n)) maxdepth = depthsetting = n;
+    maxtime = notimelimit;
+    fixedtime = 0;
+    return keepreading;
+}
+
+int resultcommand(const commandline& c) {
+    if (!isresult(c.line)) return notacommand;
+    char second[linesize];
+    std::sscanf(c.line, "%*s %255s", second);
+    if (!std::strcmp(second, "1-0"))
+        std::printf("1-0 {White Mates}\n");
+    else if (!std::strcmp(second, "0-1"))
+        std::printf("0-1 {Black Mates}\n");
+    else if (!std::strcmp(second, "1/2-1/2"))
+        std::printf("1/2-1/2 {Draw}\n");
+    else
+        std::printf("* {Game unfinished}\n");
+    // The front end has ended the game: a move now would be out of turn.
+    return xboard != 0 ? flowself : keepreading;
+}
+
+int xboardcommand(const commandline&) {
+    xboard = 1;
+    std::printf("feature done=0\n");
+    return keepreading;
+}
+
+int pingcommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    std::printf(rest[0] ? "pong %s\n" : "pong\n", rest);
+    return keepreading;
+}
+
+int setboardcommand(const commandline& c) {
+    char fen[linesize];
+    resttext(c.line, fen);
+    const char* why = nullptr;
+    if (setupgame(fen, &why)) return flowsetup;
+    illegalposition(why);
+    return keepreading;
+}
+
+// Edit mode reads its own words until "." and then sets the position up.
+int editcommand(const commandline& c) {
+    editboard e;
+    editstart(e);
+    char line[linesize], word[linesize];
+    while (readline(line)) {
+        if (!firstword(line, word)) continue;
+        if (!std::strcmp(word, "quit")) return flowquit;
+        if (std::strcmp(word, ".")) {
+            editword(e, word); // anything else changes nothing
+            continue;
+        }
+        char fen[128];
+        editfen(e, c.side, fen, sizeof fen);
+        const char* why = nullptr;
+        if (setupgame(fen, &why)) return flowsetup;
+        illegalposition(why);
+        return keepreading;
+    }
+    return flowquit;
+}
+
+int analyzecommand(const commandline&) {
+    analyzing = 1;
+    return flownone;
+}
+
+int exitcommand(const commandline&) {
+    return analyzing != 0 ? flowexit : keepreading;
+}
+
+// The other protocol, for the rest of the run.
+int ucicommandline(const commandline& c) {
+    ucicommand(c.line);
+    uciloop();
+    return flowquit;
+}
+
+struct command {
+    const char* word;
+    int (*run)(const commandline&);
+    bool xboardonly; // unknown at the console, as protocol words are
+    bool whilethinking; // needs no position: carried out during a search
+};
+
+constexpr int value(int code) {
+    return code;
+}
+
+#define FLOW(code) [](const commandline&) { return value(code); }
+#define SAY(text)                                                                                  \
+    [](const commandline&) {                                                                       \
+        std::printf(text);                                                                         \
+        return keepreading;                                                                        \
+    }
+#define NOTHING [](const commandline&) { return keepreading; }
+
+const command commands[] = {
+    {"list", listcommand, false, false},
+    {"go", FLOW(flowgo), false, false},
+    {"self", FLOW(flowself), false, false},
+    {"back", FLOW(flowback), false, false},
+    {"undo", FLOW(flowback), false, false},
+    {"black", [](const commandline&) { return compplayer = 2, keepreading; }, false, false},
+    {"white", [](const commandline&) { return compplayer = 1, keepreading; }, false, false},
+    {"new", newcommand, false, false},
+    {"protover", protovercommand, false, false},
+    // A front end sends moves after "force" that are only to be recorded,
+    // so both colours come from here until "go".
+    {"force", FLOW(flowself), false, false},
+    {"quit", FLOW(flowquit), false, false},
+    {"easy", SAY("easy (ponder off)\n"), false, true},
+    {"hard", SAY("hard (ponder not implemented)\n"), false, true},
+    {"set_depth", setdepthcommand, false, false},
+    {"st", stcommand, false, false},
+    {"time", timecommand, false, true},
+    {"sd", sdcommand, false, false},
+    {"otim", NOTHING, false, true},
+    {"result", resultcommand, false, false},
+    {"xboard", xboardcommand, false, false},
+    {"remove", FLOW(flowremove), false, false},
+    {"setboard", setboardcommand, false, false},
+    {"edit", editcommand, false, false},
+    {"analyze", analyzecommand, false, false},
+    {"exit", exitcommand, false, false},
+    {"uci", ucicommandline, false, false},
+    {"ping", pingcommand, true, true},
+    {"post", [](const commandline&) { return postmode = 1, keepreading; }, true, true},
+    {"nopost", [](const commandline&) { return postmode = 0, keepreading; }, true, true},
+    {"level", [](const commandline&) { return fixedtime = 0, keepreading; }, true, false},
+    // Move now and the status request of analysis mean nothing when idle.
+    {"?", NOTHING, true, false},
+    {".", NOTHING, true, true},
+};
+
+#undef FLOW
+#undef SAY
+#undef NOTHING
+
+const command* findcommand(const char* word) {
+    for (const command& c : commands)
+        if (!std::strcmp(word, c.word) && (!c.xboardonly || xboard != 0)) return &c;
+    return nullptr;
+}
+
 } // namespace
+
+bool firstword(const char* line, char* word) {
+    return std::sscanf(line, "%255s", word) == 1;
+}
 
 bool scanint(const char* text, int& out) {
     const char* p = text;
@@ -116,81 +347,32 @@ bool scanint(const char* text, int& out) {
     return true;
 }
 
-move playermove(int side) {
+int carryout(const char* line) {
+    char word[linesize];
+    if (!firstword(line, word)) return keepreading;
+    const command* c = findcommand(word);
+    if (!c || !c->whilethinking) return keepreading;
+    const int code = c->run({line, word, 0, nullptr});
+    return code == notacommand ? keepreading : code;
+}
+
+move playermove(int side, int maxlines) {
     movelist legal;
     genmoves(side, legal);
     char line[linesize], word[linesize];
-    for (;;) {
+    for (int lines = 1;; lines++) {
+        if (maxlines > 0 && lines > maxlines) return flow(flownone);
         std::printf(xboard == 0 ? "Tchess: enter move >\n" : "\n");
         if (!readline(line)) return flow(flowquit);
         if (line[0] == '\n') continue;
-        if (std::sscanf(line, "%255s", word) != 1) continue;
-        const auto is = [&word](const char* command) { return !std::strcmp(word, command); };
-        int n;
+        if (!firstword(line, word)) continue;
 
-        if (is("list")) {
-            listmoves(legal);
-        } else if (is("go")) {
-            return flow(flowgo);
-        } else if (is("self")) {
-            return flow(flowself);
-        } else if (is("back") || is("undo")) {
-            return flow(flowback);
-        } else if (is("black")) {
-            compplayer = 2;
-        } else if (is("white")) {
-            compplayer = 1;
-        } else if (is("new")) {
-            compplayer = 2;
-            initgame();
-            return flow(flownew);
-        } else if (is("protover")) {
-            std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
-            std::printf(" time=1 pause=0");
-            std::printf(" name=1 reuse=1 done=1\n");
-        } else if (is("force")) {
-            // A front end sends moves after "force" that are only to be
-            // recorded, so both colours come from here until "go".
-            return flow(flowself);
-        } else if (is("quit")) {
-            return flow(flowquit);
-        } else if (is("easy")) {
-            std::printf("easy (ponder off)\n");
-        } else if (is("hard")) {
-            std::printf("hard (ponder not implemented)\n");
-        } else if (is("set_depth")) {
-            const char* p = line;
-            while (std::isspace(static_cast<unsigned char>(*p))) p++;
-            while (*p && !std::isspace(static_cast<unsigned char>(*p))) p++;
-            if (scanint(p, n)) maxdepth = depthsetting = n > 25 ? 25 : (n < 1 ? 1 : n);
-            std::printf("maximum search depth is %d plies\n", maxdepth);
-        } else if (is("st")) {
-            if (!std::strncmp(line, "st", 2) && scanint(line + 2, n)) maxtime = n;
-            maxdepth = 32;
-        } else if (is("time")) {
-            // Centiseconds on the clock, a fortieth of them for this move.
-            // Without a number the limit stays: converting it again would
-            // turn "no limit" into hours, or a few seconds into none.
-            if (!std::strncmp(line, "time", 4) && scanint(line + 4, n))
-                maxtime = static_cast<int>(static_cast<int64_t>(n) * 10 / 40000);
-            maxdepth = 32;
-        } else if (is("sd")) {
-            if (!std::strncmp(line, "sd", 2) && scanint(line + 2, n)) maxdepth = depthsetting = n;
-            maxtime = notimelimit;
-        } else if (is("otim")) {
-        } else if (is("result") && isresult(line)) {
-            result(line);
-        } else if (is("xboard")) {
-            xboard = 1;
-            std::printf("feature done=0\n");
-        } else if (is("remove")) {
-            return flow(flowremove);
-        } else if (is("uci")) {
-            // The other protocol, for the rest of the run.
-            ucicommand(line);
-            uciloop();
-            return flow(flowquit);
-        } else if (const move* m = findmove(legal, word)) {
+        if (const command* c = findcommand(word)) {
+            const int code = c->run({line, word, side, &legal});
+            if (code < 0) return flow(code);
+            if (code == keepreading) continue;
+        }
+        if (const move* m = findmove(legal, word)) {
             return *m;
         } else if (xboard == 0) {
             std::printf("Error (unknown command): %s\n", word);

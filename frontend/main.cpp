@@ -6,7 +6,7 @@
 int main(int argc, char** argv) {
     if (tchess::infooption(argc, argv)) return 0;
     tchess::startup(argc, argv);
-    tchess::consolereports();
+    tchess::protocolreports();
     tchess::initgame();
     return tchess::gameloop();
 }

@@ -8,16 +8,45 @@
 
 namespace tchess {
 
-void consoleiteration(const iterationinfo& info) {
-    if (disppv == 0) return;
-    std::printf("%d %d %d %" PRId64 " ", info.depth, info.value, info.seconds, info.nodes);
-    // The line names no promotion piece.
+namespace {
+
+// "depth value time nodes pv..." with the moves nearest the root first; the
+// line names no promotion piece.
+void printline(const iterationinfo& info, int64_t time) {
+    char text[64 + 5 * 50];
+    int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, info.value,
+                          time, info.nodes);
     for (int i = info.pv->count; i >= 1; i--) {
         const move& m = info.pv->moves[i];
-        std::printf("%c%d%c%d ", 'a' + (m.from % 16), m.from / 16 + 1, 'a' + (m.to % 16),
-                    m.to / 16 + 1);
+        text[n++] = static_cast<char>('a' + m.from % 16);
+        text[n++] = static_cast<char>('1' + m.from / 16);
+        text[n++] = static_cast<char>('a' + m.to % 16);
+        text[n++] = static_cast<char>('1' + m.to / 16);
+        text[n++] = ' ';
     }
-    std::printf("\n");
+    text[n++] = '\n';
+    std::fwrite(text, 1, static_cast<size_t>(n), stdout);
+}
+
+void modeiteration(const iterationinfo& info) {
+    if (xboard == 0)
+        consoleiteration(info);
+    else if (postmode != 0 || analyzing != 0)
+        xboarditeration(info);
+}
+
+void modeend(const searchend& end) {
+    if (analyzing == 0) consoleend(end);
+}
+
+} // namespace
+
+void consoleiteration(const iterationinfo& info) {
+    if (disppv != 0) printline(info, info.seconds);
+}
+
+void xboarditeration(const iterationinfo& info) {
+    printline(info, info.ms / 10);
 }
 
 void consoleend(const searchend& end) {
@@ -32,6 +61,11 @@ void consoleend(const searchend& end) {
 void consolereports() {
     reportiteration = consoleiteration;
     reportend = consoleend;
+}
+
+void protocolreports() {
+    reportiteration = modeiteration;
+    reportend = modeend;
 }
 
 } // namespace tchess

@@ -1,15 +1,25 @@
 // What the console and the xboard protocol print of a search: the thinking
 // line after every iteration, the exit line, and the resignation messages.
+// Each line is built whole and written with one call.
 #pragma once
 
 #include "search/limits.h"
 
 namespace tchess {
 
+// The designed console lines: time in whole seconds, printed while disppv.
 void consoleiteration(const iterationinfo& info);
 void consoleend(const searchend& end);
 
-// Installs the two above as the search's reports.
+// The protocol's thinking line: time in centiseconds.
+void xboarditeration(const iterationinfo& info);
+
+// Installs the two console reports as the search's reports.
 void consolereports();
+
+// Installs reports that follow the mode: in xboard mode the protocol's line
+// only after "post" (always in analysis), at the console the designed line;
+// in analysis no exit line and no resignation.
+void protocolreports();
 
 } // namespace tchess

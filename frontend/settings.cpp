@@ -14,6 +14,10 @@ int disppv = 1;
 int xboard = 0;
 int compboth = 0;
 int humanboth = 0;
+int postmode = 0;
+int fixedtime = 0;
+int clockcs = -1;
+int analyzing = 0;
 
 extern "C" void catch_sigint(int sig) {
     // Installed without SA_RESETHAND, so the handler stays; setting it
@@ -82,6 +86,10 @@ void startup(int argc, char** argv) {
     dispboard = 1;
     disppv = 1;
     compplayer = 2;
+    postmode = 0;
+    fixedtime = 0;
+    clockcs = -1;
+    analyzing = 0;
     readoptions(argc, argv);
 }
 

@@ -18,6 +18,17 @@ extern int xboard;    // non-zero once the front end has said "xboard"
 extern int compboth;  // the computer plays both colours
 extern int humanboth; // the interpreter supplies both colours
 
+// xboard mode: thinking lines are printed between "post" and "nopost".
+extern int postmode;
+// Non-zero after "st": "time" then leaves maxtime alone, until "level",
+// "sd" or "new".
+extern int fixedtime;
+// The engine's clock in centiseconds from the last "time" of this game;
+// -1 when none has come.
+extern int clockcs;
+// Non-zero in analysis mode: the position is searched, nothing is played.
+extern int analyzing;
+
 extern "C" void catch_sigint(int sig);
 
 // Start-up steps 1 to 6: unbuffered streams, the interrupt handler, the

@@ -1,5 +1,6 @@
 // Positions other than the start, for tests and tools. Everything is parsed
 // into locals first, so a rejected text leaves the board as it was.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +25,16 @@ int fail(const char** error, const char* why) {
     return 0;
 }
 
+// A reason that quotes the offending field (cut short when long): the text
+// lives until the next rejection.
+char quoted[96];
+int failquoting(const char** error, const char* why, const char* field) {
+    size_t n = 0;
+    while (field[n] && field[n] != ' ' && n < 40) n++;
+    std::snprintf(quoted, sizeof quoted, "%s '%.*s'", why, static_cast<int>(n), field);
+    return fail(error, quoted);
+}
+
 // A number field of the text: digits only, below a limit.
 bool readcount(const char*& p, int limit, int& out) {
     if (*p < '0' || *p > '9') return false;
@@ -45,19 +56,25 @@ int loadfen(const char* fen, const char** error) {
 
     const char* p = fen;
     while (*p == ' ') p++;
+    if (!*p) return fail(error, "no position given");
     int rank = 7, file = 0;
     for (; *p && *p != ' '; p++) {
         if (*p == '/') {
-            if (file != 8 || rank == 0) return fail(error, "bad rank layout in the board field");
+            if (file < 8) return fail(error, "a rank holds fewer than eight squares");
+            if (rank == 0) return fail(error, "the board field has more than eight ranks");
             rank--;
             file = 0;
-        } else if (*p >= '1' && *p <= '8') {
+        } else if (*p >= '0' && *p <= '9') {
+            if (*p == '0') return fail(error, "a count of empty squares is 0");
             file += *p - '0';
             if (file > 8) return fail(error, "a rank holds more than eight squares");
         } else {
             int color = 0;
             const int type = piecefromletter(*p, color);
-            if (!type) return fail(error, "unknown piece letter in the board field");
+            if (!type) {
+                char letter[2] = {*p, '\0'};
+                return failquoting(error, "unknown piece letter", letter);
+            }
             if (file > 7) return fail(error, "a rank holds more than eight squares");
             if (type == pawn && (rank == 0 || rank == 7))
                 return fail(error, "a pawn stands on the first or last rank");
@@ -65,18 +82,16 @@ int loadfen(const char* fen, const char** error) {
             file++;
         }
     }
-    if (rank != 0 || file != 8) return fail(error, "the board field does not cover 64 squares");
+    if (rank != 0) return fail(error, "the board field has fewer than eight ranks");
+    if (file != 8) return fail(error, "a rank holds fewer than eight squares");
 
     while (*p == ' ') p++;
     int side;
-    if (*p == 'w')
-        side = white;
-    else if (*p == 'b')
-        side = black;
-    else
-        return fail(error, "side to move must be w or b");
+    if (!*p) return fail(error, "no side to move");
+    if ((*p != 'w' && *p != 'b') || (p[1] && p[1] != ' '))
+        return failquoting(error, "the side to move is not w or b:", p);
+    side = *p == 'w' ? white : black;
     p++;
-    if (*p && *p != ' ') return fail(error, "side to move must be w or b");
 
     // Piece lists: each piece on the slot it holds in the initial position
     // where that slot is free, the king always on 0; further pieces (a
@@ -133,6 +148,7 @@ int loadfen(const char* fen, const char** error) {
     if (*p == '-') {
         p++;
     } else if (*p) {
+        const char* field = p;
         for (; *p && *p != ' '; p++) {
             const int c = (*p == 'K' || *p == 'Q') ? white : black;
             const int home = c == white ? 0 : 112;
@@ -148,13 +164,14 @@ int loadfen(const char* fen, const char** error) {
                 qc[c] = kinghome && rookon(home);
                 break;
             default:
-                return fail(error, "bad castling field");
+                return failquoting(error, "bad castling field", field);
             }
         }
     }
 
     while (*p == ' ') p++;
     int32_t ep = -1;
+    const char* epfield = p;
     if (*p == '-') {
         p++;
     } else if (*p >= 'a' && *p <= 'h' && (p[1] == '3' || p[1] == '6')) {
@@ -169,19 +186,22 @@ int loadfen(const char* fen, const char** error) {
             ep = pawnsq;
         p += 2;
     } else if (*p) {
-        return fail(error, "bad en-passant field");
+        return failquoting(error, "bad en-passant field", epfield);
     }
-    if (*p && *p != ' ') return fail(error, "bad en-passant field");
+    if (*p && *p != ' ') return failquoting(error, "bad en-passant field", epfield);
 
     int halfmove = 0, fullmove = 1;
     while (*p == ' ') p++;
     if (*p) {
-        if (!readcount(p, maxgameply, halfmove)) return fail(error, "bad halfmove clock");
+        const char* field = p;
+        if (!readcount(p, maxgameply, halfmove) || (*p && *p != ' '))
+            return failquoting(error, "bad halfmove clock", field);
         while (*p == ' ') p++;
-        if (*p && (!readcount(p, maxgameply, fullmove) || fullmove < 1))
-            return fail(error, "bad move number");
+        field = p;
+        if (*p && (!readcount(p, maxgameply, fullmove) || fullmove < 1 || (*p && *p != ' ')))
+            return failquoting(error, "bad move number", field);
         while (*p == ' ') p++;
-        if (*p) return fail(error, "unexpected text after the move number");
+        if (*p) return failquoting(error, "unexpected text after the move number:", p);
     }
     const int ply = 2 * (fullmove - 1) + (side == black ? 1 : 0);
     if (ply >= maxgameply) return fail(error, "move number too large");

@@ -36,7 +36,7 @@ const scriptcase consolecases[] = {
      "set_depth\nset_depth 40\nset_depth 0\nset_depth\nset_depth 7 plies\nset_depth x\n",
      {depth(4), prompt, depth(25), prompt, depth(1), prompt, depth(1), prompt, depth(7), prompt,
       depth(7), prompt}},
-    {"protover", "protover 2\n", {featureline, prompt}},
+    {"protover", "protover 2\n", {extrafeatures, featureline, prompt}},
     {"results",
      "result 1-0 {White mates}\nresult 0-1 {Black mates}\nresult 1/2-1/2 {Draw by "
      "repetition}\nresult *\nresult 2-0\n",
@@ -74,10 +74,10 @@ const scriptcase xboardcases[] = {
       "Illegal move: e7e8q", xprompt}},
     {"repliesAsAtConsole",
      "protover 2\nlist\nset_depth 40\neasy\nresult 1-0 {White mates}\n",
-     {featureline, xprompt, "", "@white20", xprompt, depth(25), xprompt, "easy (ponder off)",
+     {extrafeatures, featureline, xprompt, "", "@white20", xprompt, depth(25), xprompt, "easy (ponder off)",
       xprompt, "1-0 {White Mates}", xprompt}},
     {"blankAndLongLines", "  \n" + longword + "\n", {xprompt, xprompt, xprompt}},
-    {"noDiagramAroundComputerMove", "e2e4\n", computerturn(4) + lines{xprompt}},
+    {"noDiagramAroundComputerMove", "e2e4\n", xboardturn(4) + lines{xprompt}},
     {"quit", "quit\nprotover 2\n", {}},
 };
 

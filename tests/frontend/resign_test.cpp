@@ -14,12 +14,17 @@ using namespace tchess::testing;
 
 // Black has lost its queen for nothing (1. e4 e5 2. Qh5 Qh4 3. Qxh4): every
 // search for Black is hopeless. Taking back the engine's move and asking
-// again gives three hopeless searches in a row.
+// again gives three hopeless searches in a row. Each line waits for the
+// engine to be idle, as from a front end: an "undo" that came during a
+// search would stop it without a move.
 const std::string lostqueen =
     "xboard\nprotover 2\nnew\nforce\ne2e4\ne7e5\nd1h5\nd8h4\nh5h4\nsd 1\n";
 
 TEST(XboardResign, ThirdHopelessSearchResignsWithoutAMove) {
-    const runresult r = runtchess({}, lostqueen + "go\nundo\ngo\nundo\ngo\ngo\nnew\nlist\n");
+    runoptions o;
+    o.interrupt = true;
+    const runresult r =
+        runtchess({}, lostqueen + "go\nundo\ngo\nundo\ngo\ngo\nnew\nlist\n", o);
     EXPECT_TRUE(endedcleanly(r));
     const auto out = splitlines(r.out);
     EXPECT_EQ(std::count(out.begin(), out.end(), "TarnwickChess thinking about resigning"), 3);

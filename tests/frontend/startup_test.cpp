@@ -80,7 +80,7 @@ TEST_P(Interrupt, WhileWaitingForInputChangesNothing) {
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_EQ(r.interrupts, 4);
     EXPECT_TRUE(sametranscript(splitlines(r.out),
-                               console({prompt, featureline, prompt, "", "@white20", prompt,
+                               console({prompt, extrafeatures, featureline, prompt, "", "@white20", prompt,
                                         "maximum search depth is 3 plies", prompt})));
 }
 

@@ -145,6 +145,12 @@ std::vector<std::string> computerturn(int lastdepth, int rootmoves) {
     return {lastdepth == 1 ? "@think" : "@think+", exit, "", "@move", "@nodes", "@nps"};
 }
 
+std::vector<std::string> xboardturn(int lastdepth, int rootmoves) {
+    std::vector<std::string> turn = computerturn(lastdepth, rootmoves);
+    turn.erase(turn.begin());
+    return turn;
+}
+
 std::vector<std::string> computermoves(const std::vector<std::string>& lines) {
     std::vector<std::string> moves;
     std::smatch m;

@@ -16,6 +16,8 @@ inline const std::string prompt = "Tchess: enter move >";
 inline const std::string xprompt = ""; // xboard mode prompts with a bare newline
 inline const std::string featureline =
     "feature colors=1 myname=\"Tarnwick Chess\" time=1 pause=0 name=1 reuse=1 done=1";
+// The line before it that declares what came after the first protocol.
+inline const std::string extrafeatures = "feature ping=1 setboard=1 analyze=1";
 
 // The twenty legal first moves of each colour in the initial position.
 const std::set<std::string>& whitefirst();
@@ -47,6 +49,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 // iteration, having searched all `rootmoves` moves (any number for 0);
 // after the first it writes a single thinking line.
 std::vector<std::string> computerturn(int lastdepth = 0, int rootmoves = 20);
+// The same in xboard mode without "post": no thinking lines.
+std::vector<std::string> xboardturn(int lastdepth = 0, int rootmoves = 20);
 
 struct diagram {
     int moveno = -1;

@@ -64,9 +64,9 @@ TEST_P(GameEnd, ResultLineThenTheProgramGoesOn) {
     EXPECT_TRUE(endedcleanly(r));
     const lines expected =
         xboardstart + lines{xprompt} + lines(moves.size() - 1, xprompt) + c.claim +
-        lines{c.result, xprompt, featureline, xprompt,    xprompt, "Illegal move: " + refused,
+        lines{c.result, xprompt, extrafeatures, featureline, xprompt,    xprompt, "Illegal move: " + refused,
               xprompt,  xprompt, "",          "@white20", xprompt} +
-        computerturn(4) + lines{xprompt};
+        xboardturn(4) + lines{xprompt};
     const lines out = splitlines(r.out);
     EXPECT_TRUE(sametranscript(out, console(expected)));
     const lines played = computermoves(out);
@@ -84,8 +84,8 @@ TEST(XboardGame, EngineMatesThenAnswersCommands) {
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_TRUE(sametranscript(
         splitlines(r.out),
-        console(xboardstart + lines{xprompt, xprompt, xprompt, xprompt, "@think+", "@exit", "",
-                                    "move d8h4", "@nodes", "@nps", "0-1 {Black mates}", xprompt,
+        console(xboardstart + lines{xprompt, xprompt, xprompt, xprompt, "@exit", "", "move d8h4",
+                                    "@nodes", "@nps", "0-1 {Black mates}", xprompt, extrafeatures,
                                     featureline, xprompt, "Illegal move: e2e4", xprompt})));
 }
 
@@ -152,7 +152,7 @@ TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
     const lines setupreplies = {xprompt, xprompt, xprompt, xprompt, "hard (ponder not implemented)",
                                 xprompt, xprompt};
     const lines engine = lines{"@think", "@exit:2", "", "@move", "@nodes", "@nps", xprompt};
-    const lines expected = xboardstart + lines{featureline, xprompt, xprompt, xprompt} +
+    const lines expected = xboardstart + lines{extrafeatures, featureline, xprompt, xprompt, xprompt} +
                            setupreplies + setupreplies + lines(6, xprompt) + engine +
                            lines{xprompt, xprompt} + engine + lines{xprompt, xprompt} + engine +
                            lines{"1-0 {White Mates}", xprompt, xprompt} + setupreplies +
