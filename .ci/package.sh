@@ -65,6 +65,9 @@ done
 
 echo "== manual pages linted"
 for page in man/*.6; do
+  grep -q "^\.TH .* \"tchess $version\" " "$page" || fail "$page does not name version $version"
+done
+for page in man/*.6; do
   out=$( { groff -man -ww -z "$page"; mandoc -T lint -W all "$page"; } 2>&1) || true
   [ -z "$out" ] || fail "$page: $out"
   MANWIDTH=80 man -l "$page" 2>&1 >/dev/null | grep . && fail "man -l $page warns"
