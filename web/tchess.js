@@ -1,0 +1,366 @@
+// The board page: the player's moves come from the board, the engine's from
+// a Web Worker speaking UCI, and the referee (the rules library) keeps the
+// one record of the game that both are checked against.
+import {Chessboard, COLOR, INPUT_EVENT_TYPE, FEN} from "cm-chessboard/src/Chessboard.js"
+import {Markers, MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js"
+import {PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
+import {Chess} from "chess.js"
+import {refereemove, gameresult, parseinfo, scoretext, pvtext} from "./referee.js"
+
+const $ = (id) => document.getElementById(id)
+
+// The engine in its worker. A search ends on the engine's own clock; to end
+// one early (take back, new game) the worker is ended and a fresh one
+// started, since a worker busy in a search reads no message until it ends.
+class Engine {
+    constructor(handlers) {
+        this.handlers = handlers
+        this.name = "tchess"
+        this.start()
+    }
+
+    start() {
+        this.ready = false
+        this.searching = false
+        this.onbest = null
+        const w = new Worker("engine-worker.js")
+        this.worker = w
+        w.onmessage = (e) => {
+            if (w !== this.worker) return // a message from an ended worker
+            const d = e.data
+            if (d.out !== undefined) this.line(d.out)
+            else if (d.err !== undefined) this.handlers.failed("The engine wrote an error: " + d.err)
+            else if (d.fail !== undefined) this.handlers.failed("The engine stopped: " + d.fail)
+        }
+        w.onerror = (e) => {
+            if (w !== this.worker) return
+            e.preventDefault()
+            this.handlers.failed("The engine could not run: " + (e.message || "worker error"))
+        }
+        w.postMessage("uci")
+        w.postMessage("isready")
+    }
+
+    restart() {
+        this.worker.terminate()
+        this.start()
+    }
+
+    line(text) {
+        if (text.startsWith("id name ")) this.name = text.slice(8).trim()
+        else if (text === "readyok") {
+            if (!this.ready) {
+                this.ready = true
+                this.handlers.ready()
+            }
+        } else if (text.startsWith("info ")) {
+            const info = parseinfo(text)
+            if (info && this.searching) this.handlers.info(info)
+        } else if (text.startsWith("bestmove")) {
+            const best = text.split(/\s+/)[1] || ""
+            const done = this.onbest
+            this.searching = false
+            this.onbest = null
+            if (done) done(best)
+        }
+    }
+
+    // Searches the position for movetime milliseconds; done(best) is called
+    // with the move the engine printed, whatever it is.
+    go(position, movetime, done) {
+        this.searching = true
+        this.onbest = done
+        this.worker.postMessage(position)
+        this.worker.postMessage("go movetime " + movetime)
+    }
+}
+
+const params = new URLSearchParams(location.search)
+
+const state = {
+    game: new Chess(),
+    human: "w",
+    startfen: null, // null: the usual start position
+    halted: null, // the referee's objection that stopped the game
+    searchstart: 0,
+    lastinfo: null,
+}
+
+const board = new Chessboard($("board"), {
+    position: FEN.start,
+    assetsUrl: "assets/",
+    style: {pieces: {file: "pieces/standard.svg"}, animationDuration: 150},
+    extensions: [{class: Markers, props: {autoMarkers: MARKER_TYPE.frame}}, {class: PromotionDialog}],
+})
+
+const engine = new Engine({
+    ready: () => {
+        if (!window.tchessReadyMs) window.tchessReadyMs = Math.round(performance.now())
+        update()
+        enginemove()
+    },
+    info: showinfo,
+    failed: (text) => halt(text),
+})
+
+function humanturn() {
+    return !state.halted && !gameresult(state.game) && state.game.turn() === state.human && engine.ready
+}
+
+function halt(text) {
+    state.halted = text
+    $("error").textContent = text
+    $("error").hidden = false
+    update()
+}
+
+function positioncommand() {
+    const g = state.game
+    const moves = g.history({verbose: true}).map((m) => m.lan)
+    const base = state.startfen ? "position fen " + state.startfen : "position startpos"
+    return moves.length ? base + " moves " + moves.join(" ") : base
+}
+
+function enginemove() {
+    const g = state.game
+    if (!engine.ready || engine.searching || state.halted || gameresult(g) || g.turn() === state.human) return
+    const fen = g.fen()
+    const plies = g.history().length
+    state.searchstart = performance.now()
+    state.lastinfo = null
+    showinfo(null)
+    engine.go(positioncommand(), Number($("movetime").value), (best) => {
+        // The referee judges the move in the position the engine was given.
+        if (g !== state.game || g.fen() !== fen || g.history().length !== plies) return
+        const spent = performance.now() - state.searchstart
+        $("elapsed").textContent = (spent / 1000).toFixed(1) + " s"
+        const m = refereemove(g, best)
+        if (!m) {
+            halt(`The referee refused the engine's move "${best}": it is not legal in ${fen}. ` +
+                "The move was not played; take back or start a new game.")
+            return
+        }
+        g.move(m)
+        update(true)
+    })
+    update()
+}
+
+function showinfo(info) {
+    if (!info) {
+        $("depth").textContent = "–"
+        $("score").textContent = "–"
+        $("pv").textContent = ""
+        return
+    }
+    const g = state.game
+    if (info.depth !== undefined) $("depth").textContent = info.depth
+    if (info.score) $("score").textContent = scoretext(info.score, g.turn())
+    if (info.time !== undefined) $("elapsed").textContent = (info.time / 1000).toFixed(1) + " s"
+    if (info.pv) $("pv").textContent = pvtext(g.fen(), info.pv)
+}
+
+// Redraws the board, the marks, the move list and the status from the
+// referee's record; animated after a move.
+function update(animated = false) {
+    const g = state.game
+    board.setPosition(g.fen(), animated)
+    board.removeMarkers(MARKER_TYPE.square)
+    board.removeMarkers(MARKER_TYPE.frameDanger)
+    const history = g.history({verbose: true})
+    const last = history[history.length - 1]
+    if (last) {
+        board.addMarker(MARKER_TYPE.square, last.from)
+        board.addMarker(MARKER_TYPE.square, last.to)
+    }
+    if (g.inCheck()) {
+        const king = g.findPiece({type: "k", color: g.turn()})[0]
+        if (king) board.addMarker(MARKER_TYPE.frameDanger, king)
+    }
+    showmoves(history)
+
+    const result = gameresult(g)
+    let status
+    if (state.halted) status = "Game stopped"
+    else if (result) status = result.text
+    else if (!engine.ready) status = "Loading the engine…"
+    else if (g.turn() === state.human) status = g.inCheck() ? "Your move: you are in check" : "Your move"
+    else status = "tchess is thinking…"
+    $("status").textContent = status
+    $("status").dataset.state = state.halted ? "halted" : result ? "over" : !engine.ready ? "loading"
+        : g.turn() === state.human ? "human" : "engine"
+    $("pgn").value = pgn()
+
+    if (humanturn()) board.enableMoveInput(moveinput, state.human === "w" ? COLOR.white : COLOR.black)
+    else board.disableMoveInput()
+}
+
+function showmoves(history) {
+    const list = $("moves")
+    list.textContent = ""
+    const first = history.length ? history[0].color : "w"
+    let li = null
+    history.forEach((m, i) => {
+        if (!li || m.color === "w") {
+            li = document.createElement("li")
+            list.appendChild(li)
+            if (i === 0 && first === "b") {
+                const gap = document.createElement("span")
+                gap.textContent = "…"
+                li.appendChild(gap)
+            }
+        }
+        const s = document.createElement("span")
+        s.textContent = m.san
+        s.className = "san"
+        li.appendChild(s)
+    })
+    if (history.length) {
+        // The first line's number follows a set-up position's move number.
+        list.start = Number((state.startfen || FEN.start).split(" ")[5]) || 1
+    }
+    list.scrollTop = list.scrollHeight
+}
+
+function pgn() {
+    const g = state.game
+    const white = state.human === "w" ? "You" : engine.name
+    const black = state.human === "b" ? "You" : engine.name
+    g.setHeader("Event", "Casual game")
+    g.setHeader("Site", "tchess in a web browser")
+    g.setHeader("Date", new Date().toISOString().slice(0, 10).replaceAll("-", "."))
+    g.setHeader("White", white)
+    g.setHeader("Black", black)
+    const result = gameresult(g)
+    g.setHeader("Result", result ? result.result : "*")
+    return g.pgn()
+}
+
+function playhuman(from, to, promotion) {
+    const m = state.game.moves({verbose: true}).find(
+        (x) => x.from === from && x.to === to && (x.promotion || "") === (promotion || ""))
+    if (!m) {
+        update()
+        return
+    }
+    state.game.move(m)
+    update()
+    enginemove()
+}
+
+function moveinput(event) {
+    const g = state.game
+    switch (event.type) {
+    case INPUT_EVENT_TYPE.moveInputStarted: {
+        if (!humanturn()) return false
+        const moves = g.moves({square: event.squareFrom, verbose: true})
+        board.removeLegalMovesMarkers()
+        board.addLegalMovesMarkers(moves)
+        return moves.length > 0
+    }
+    case INPUT_EVENT_TYPE.validateMoveInput: {
+        board.removeLegalMovesMarkers()
+        if (!humanturn()) return false
+        const moves = g.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
+        if (!moves.length) return false
+        const {from, to} = moves[0]
+        if (moves[0].promotion) {
+            board.showPromotionDialog(to, state.human === "w" ? COLOR.white : COLOR.black, (r) => {
+                if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) playhuman(from, to, r.piece.charAt(1))
+                else update()
+            })
+            return true
+        }
+        // After the board has put the piece down: castling and en passant
+        // also move or take a second piece, which the redraw shows.
+        setTimeout(() => playhuman(from, to, ""))
+        return true
+    }
+    case INPUT_EVENT_TYPE.moveInputCanceled:
+        board.removeLegalMovesMarkers()
+        break
+    }
+}
+
+function newgame(fen = null) {
+    if (engine.searching) engine.restart()
+    state.startfen = fen
+    state.game = fen ? new Chess(fen) : new Chess()
+    state.halted = null
+    $("error").hidden = true
+    $("elapsed").textContent = "–"
+    showinfo(null)
+    board.setOrientation(state.human === "w" ? COLOR.white : COLOR.black)
+    update()
+    enginemove()
+}
+
+function takeback() {
+    const g = state.game
+    if (!g.history().length) return
+    if (engine.searching) engine.restart() // the search was for a position about to go
+    // Back to the player's move before the last one the player made.
+    g.undo()
+    while (g.history().length && g.turn() !== state.human) g.undo()
+    state.halted = null
+    $("error").hidden = true
+    showinfo(null)
+    update()
+    enginemove()
+}
+
+async function copypgn() {
+    const text = pgn()
+    $("pgn").value = text
+    try {
+        await navigator.clipboard.writeText(text)
+        $("status").textContent = "The game is copied as PGN"
+    } catch {
+        // No clipboard for this page: the text is selected for copying by hand.
+        $("pgn").focus()
+        $("pgn").select()
+        $("status").textContent = "Copy the selected PGN text"
+    }
+}
+
+$("newgame").addEventListener("click", () => newgame())
+$("takeback").addEventListener("click", takeback)
+$("flip").addEventListener("click", () => {
+    board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white)
+})
+$("copypgn").addEventListener("click", copypgn)
+$("side").addEventListener("change", () => {
+    // Changing sides starts a new game with the other colour.
+    state.human = $("side").value
+    newgame()
+})
+
+// ?fen=...&side=b&movetime=100 sets up a game: a position to start from, the
+// player's colour and the thinking time.
+{
+    const side = params.get("side")
+    if (side === "w" || side === "b") state.human = side
+    $("side").value = state.human
+    const mt = params.get("movetime")
+    if (mt && [...$("movetime").options].some((o) => o.value === mt)) $("movetime").value = mt
+    const fen = params.get("fen")
+    let start = null
+    if (fen) {
+        try {
+            new Chess(fen)
+            start = fen
+        } catch (e) {
+            halt("The position in the address is not one the referee accepts: " + e.message)
+        }
+    }
+    if (!state.halted) newgame(start)
+    else update()
+}
+
+// For the browser test and for anyone curious in the console.
+window.tchess = {
+    fen: () => state.game.fen(),
+    legal: () => state.game.moves({verbose: true}).map((m) => m.lan),
+    history: () => state.game.history({verbose: true}).map((m) => m.lan),
+    searching: () => engine.searching,
+}
