@@ -51,6 +51,7 @@ class Engine {
         else if (text === "readyok") {
             if (!this.ready) {
                 this.ready = true
+                this.loaded = true
                 this.handlers.ready()
             }
         } else if (text.startsWith("info ")) {
@@ -82,6 +83,7 @@ const state = {
     human: "w",
     startfen: null, // null: the usual start position
     halted: null, // the referee's objection that stopped the game
+    orientation: "w",
     searchstart: 0,
     lastinfo: null,
 }
@@ -103,8 +105,22 @@ const engine = new Engine({
     failed: (text) => halt(text),
 })
 
+// The player may move while a restarted engine loads: its answer is asked
+// for once it is ready.
+// The board turns one turn at a time, so the wanted side is kept and the
+// board follows it.
+let turning = null
+function orient(color) {
+    state.orientation = color
+    if (turning) return
+    turning = (async () => {
+        while (board.getOrientation() !== state.orientation) await board.setOrientation(state.orientation)
+        turning = null
+    })()
+}
+
 function humanturn() {
-    return !state.halted && !gameresult(state.game) && state.game.turn() === state.human && engine.ready
+    return !state.halted && !gameresult(state.game) && state.game.turn() === state.human && engine.loaded
 }
 
 function halt(text) {
@@ -183,16 +199,16 @@ function update(animated = false) {
     let status
     if (state.halted) status = "Game stopped"
     else if (result) status = result.text
-    else if (!engine.ready) status = "Loading the engine…"
+    else if (!engine.loaded) status = "Loading the engine…"
     else if (g.turn() === state.human) status = g.inCheck() ? "Your move: you are in check" : "Your move"
     else status = "tchess is thinking…"
     $("status").textContent = status
-    $("status").dataset.state = state.halted ? "halted" : result ? "over" : !engine.ready ? "loading"
+    $("status").dataset.state = state.halted ? "halted" : result ? "over" : !engine.loaded ? "loading"
         : g.turn() === state.human ? "human" : "engine"
     $("pgn").value = pgn()
 
+    if (board.isMoveInputEnabled()) board.disableMoveInput()
     if (humanturn()) board.enableMoveInput(moveinput, state.human === "w" ? COLOR.white : COLOR.black)
-    else board.disableMoveInput()
 }
 
 function showmoves(history) {
@@ -290,7 +306,7 @@ function newgame(fen = null) {
     $("error").hidden = true
     $("elapsed").textContent = "–"
     showinfo(null)
-    board.setOrientation(state.human === "w" ? COLOR.white : COLOR.black)
+    orient(state.human === "w" ? COLOR.white : COLOR.black)
     update()
     enginemove()
 }
@@ -326,7 +342,7 @@ async function copypgn() {
 $("newgame").addEventListener("click", () => newgame())
 $("takeback").addEventListener("click", takeback)
 $("flip").addEventListener("click", () => {
-    board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white)
+    orient(state.orientation === COLOR.white ? COLOR.black : COLOR.white)
 })
 $("copypgn").addEventListener("click", copypgn)
 $("side").addEventListener("change", () => {
@@ -363,4 +379,6 @@ window.tchess = {
     legal: () => state.game.moves({verbose: true}).map((m) => m.lan),
     history: () => state.game.history({verbose: true}).map((m) => m.lan),
     searching: () => engine.searching,
+    orientation: () => board.getOrientation(),
+    result: () => gameresult(state.game),
 }

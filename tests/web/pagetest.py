@@ -1,0 +1,400 @@
+#!/usr/bin/python3
+"""The board page in a real browser: headless Chromium, driven by Selenium,
+loads the web build from a server on 127.0.0.1 and plays through the page's
+own controls, clicking squares and buttons as a player would.
+
+usage: pagetest.py WEBDIR SHOTDIR
+
+Every engine move must be accepted by the page's referee (the page shows a
+refusal in #error, and the game's moves are replayed here against the list
+the page shows); set-up positions reach mate, stalemate and the fifty-move
+rule, whose results must be the ones shown; take back and new game are
+pressed while the engine thinks; a promotion is chosen in the chooser; the
+browser console must stay free of errors. Screenshots go to SHOTDIR.
+
+Waits are for things to happen, never for them to be quick: each has a
+generous bound only so that a page that never answers fails the test.
+"""
+import functools
+import http.server
+import json
+import os
+import random
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.common.exceptions import StaleElementReferenceException
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import Select
+
+PATIENCE = 90  # seconds before a wait is taken as "never"
+
+failures = []
+passes = []
+served = {"bytes": 0, "files": set()}
+
+
+def check(cond, what):
+    print(("ok   " if cond else "FAIL ") + what, flush=True)
+    (passes if cond else failures).append(what)
+    return cond
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+    def copyfile(self, source, outputfile):
+        n = 0
+        while True:
+            chunk = source.read(65536)
+            if not chunk:
+                break
+            outputfile.write(chunk)
+            n += len(chunk)
+        served["bytes"] += n
+        served["files"].add(self.path.split("?")[0])
+
+
+def serve(webdir):
+    handler = functools.partial(Quiet, directory=webdir)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(profile):
+    o = Options()
+    o.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=1200,900"):
+        o.add_argument(flag)
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")
+    o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+
+
+class Page:
+    def __init__(self, driver, base):
+        self.d = driver
+        self.base = base
+        self.console = []
+
+    def js(self, script, *args):
+        return self.d.execute_script(script, *args)
+
+    def wait(self, what, cond):
+        end = time.monotonic() + PATIENCE
+        while time.monotonic() < end:
+            v = cond()
+            if v:
+                return v
+            time.sleep(0.05)
+        check(False, "in time: " + what)
+        return None
+
+    def open(self, **query):
+        url = self.base + "index.html"
+        if query:
+            url += "?" + urllib.parse.urlencode(query)
+        self.d.get(url)
+        return self.wait("the page is ready for a move or over",
+                         lambda: self.state() in ("human", "over", "halted"))
+
+    def state(self):
+        return self.js("const s = document.getElementById('status'); return s && s.dataset.state")
+
+    def status(self):
+        return self.d.find_element(By.ID, "status").text
+
+    def error(self):
+        return self.js("const e = document.getElementById('error'); return e.hidden ? '' : e.textContent")
+
+    def history(self):
+        return self.js("return window.tchess.history()")
+
+    def shown_sans(self):
+        return [e.text for e in self.d.find_elements(By.CSS_SELECTOR, "#moves span.san")]
+
+    def square(self, sq):
+        return self.d.find_element(By.CSS_SELECTOR, f'#board rect[data-square="{sq}"]')
+
+    def again(self, act):
+        """The board draws its squares anew when it turns: an action on a
+        square drawn away is tried again on the new one."""
+        for _ in range(20):
+            try:
+                return act()
+            except StaleElementReferenceException:
+                time.sleep(0.05)
+        return act()
+
+    def click(self, sq):
+        self.again(lambda: ActionChains(self.d).move_to_element(self.square(sq)).click().perform())
+
+    def drag(self, a, b):
+        self.again(lambda: ActionChains(self.d).click_and_hold(self.square(a)).pause(0.1)
+                   .move_to_element(self.square(b)).pause(0.1).release().perform())
+
+    def button(self, ident):
+        self.d.find_element(By.ID, ident).click()
+
+    def move(self, uci, drag=False):
+        """Plays the player's move by clicks (or a drag); a promotion's
+        piece is chosen in the page's chooser."""
+        before = len(self.history())
+        if drag:
+            self.drag(uci[:2], uci[2:4])
+        else:
+            self.click(uci[:2])
+            self.click(uci[2:4])
+        if len(uci) == 5:
+            color = "w" if uci[3] == "8" else "b"
+            sel = f'.promotion-dialog-group [data-piece="{color}{uci[4]}"]'
+            button = self.wait("the promotion chooser shows",
+                               lambda: [e for e in self.d.find_elements(By.CSS_SELECTOR, sel)
+                                        if e.is_displayed()])
+            if button:
+                ActionChains(self.d).move_to_element(button[0]).click().perform()
+        return self.wait(f"the page takes the move {uci}", lambda: len(self.history()) > before
+                         and self.history()[before] == uci)
+
+    def answered(self):
+        """Waits for the engine's reply (or the end of the game)."""
+        return self.wait("the engine answers", lambda: self.state() in ("human", "over", "halted"))
+
+    def shot(self, shotdir, name):
+        path = os.path.join(shotdir, name + ".png")
+        self.d.save_screenshot(path)
+        print("screenshot " + path, flush=True)
+
+    def take_console(self):
+        for entry in self.d.get_log("browser"):
+            self.console.append(entry)
+
+
+def shown_matches(page, what):
+    """The move list shows one move in standard notation for every move of
+    the referee's record, and the PGN text carries the same moves."""
+    sans = page.shown_sans()
+    hist = page.history()
+    ok = check(len(sans) == len(hist), f"{what}: the move list shows {len(hist)} moves ({len(sans)})")
+    pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+    for san in sans:
+        if san not in pgn:
+            ok = check(False, f"{what}: {san} is in the PGN")
+            break
+    return ok
+
+
+def game_from_start(page, shotdir, rng):
+    """A whole game from the start at the shortest thinking time: the player
+    (White) plays moves chosen at random, each engine move must be accepted."""
+    page.open(movetime="100")
+    page.take_console()
+    check(page.state() == "human", "start: the player has the move")
+    check(len(page.d.find_elements(By.CSS_SELECTOR, '#board [data-square="e2"]')) > 0, "start: a board is drawn")
+    # Legal-move hints when a piece is picked up.
+    page.click("g1")
+    hints = page.wait("legal-move hints show", lambda: len(page.d.find_elements(
+        By.CSS_SELECTOR, "#board .markers .marker-dot")))
+    check(hints == 2, f"start: the knight on g1 shows 2 legal-move hints ({hints})")
+    page.click("g1")  # put it back
+    page.shot(shotdir, "start")
+    plies = 0
+    engine_moves = 0
+    first = True
+    while page.state() == "human" and plies < 300:
+        legal = page.js("return window.tchess.legal()")
+        moves = sorted(legal)
+        captures = [m for m in moves if page.js(
+            "return !!document.querySelector('#board .pieces-layer [data-square=\"' + arguments[0] + '\"]')", m[2:4])]
+        choice = rng.choice(captures) if captures and rng.random() < 0.5 else rng.choice(moves)
+        n = len(page.history()) + 1
+        if not page.move(choice, drag=first):
+            break
+        first = False
+        page.answered()
+        if page.state() == "halted":
+            break
+        after = page.history()
+        if len(after) == n + 1:
+            engine_moves += 1
+        elif page.state() != "over":
+            check(False, f"start: the engine answered move {n} with one move (history {len(after)})")
+            break
+        plies = len(after)
+        if plies == 12:
+            page.shot(shotdir, "thinking")
+    check(not page.error(), "start: the referee accepted every engine move " + page.error())
+    check(engine_moves > 0, f"start: the engine played {engine_moves} moves")
+    state = page.state()
+    status = page.status()
+    result = page.js("return window.tchess.result()")
+    print(f"     game from the start: {len(page.history())} plies, {status}", flush=True)
+    if state == "over":
+        check(result is not None and result["text"] == status, "start: the result shown is the referee's: " + status)
+        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        check(pgn.rstrip().endswith(result["result"]), "start: the PGN ends with the result " + result["result"])
+        page.shot(shotdir, "game-over")
+    shown_matches(page, "start")
+    page.take_console()
+
+
+def setup_results(page, shotdir):
+    """Games from set-up positions that end at once, with the result known."""
+    cases = [
+        # fen, the player's colour, the player's move (None: the engine moves), the result shown
+        ("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "b", None, "Checkmate: White wins (1-0)"),
+        ("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "w", "a1a8", "Checkmate: White wins (1-0)"),
+        ("k7/8/2K5/8/8/8/8/1Q6 w - - 0 1", "w", "b1b6", "Stalemate: a draw (½-½)"),
+        ("8/8/8/4k3/8/8/8/R3K3 w - - 99 80", "w", "a1a2", "Draw by the fifty-move rule (½-½)"),
+    ]
+    for fen, side, move, expect in cases:
+        page.open(fen=fen, side=side, movetime="100")
+        if move:
+            page.move(move)
+        page.wait("the game ends", lambda: page.state() in ("over", "halted"))
+        check(page.status() == expect, f"set-up {fen}: shows '{expect}' ({page.status()})")
+        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        tag = expect.split("(")[1].rstrip(")").replace("½", "1/2")
+        check(f'[Result "{tag}"]' in pgn and pgn.rstrip().endswith(tag), f"set-up {fen}: the PGN's result is {tag}")
+        check(f'[FEN "{fen}"]' in pgn, f"set-up {fen}: the PGN names its start position")
+        if expect.startswith("Checkmate") and move is None:
+            page.shot(shotdir, "engine-mates")
+        page.take_console()
+
+
+def promotion(page, shotdir):
+    """A promotion to a knight chosen in the chooser, and the engine's reply."""
+    page.open(fen="8/P6k/8/8/8/8/6PP/K7 w - - 0 1", movetime="100")
+    page.click("a7")
+    page.click("a8")
+    shown = page.wait("the promotion chooser shows", lambda: [e for e in page.d.find_elements(
+        By.CSS_SELECTOR, '.promotion-dialog-group [data-piece="wn"]') if e.is_displayed()])
+    if shown:
+        page.shot(shotdir, "promotion-chooser")
+        ActionChains(page.d).move_to_element(shown[0]).click().perform()
+    page.wait("the promotion is played", lambda: len(page.history()) >= 1)
+    check(page.history()[:1] == ["a7a8n"], f"promotion: a7a8n is played ({page.history()[:1]})")
+    check(page.shown_sans()[:1] == ["a8=N"], f"promotion: the list shows a8=N ({page.shown_sans()[:1]})")
+    page.answered()
+    check(len(page.history()) == 2 and not page.error(), "promotion: the engine answered with a legal move")
+    check(page.js("return !!document.querySelector('#board .pieces-layer [data-square=\"a8\"] use[href$=\"wn\"]')")
+          or "N" in page.js("return window.tchess.fen()").split(" ")[0],
+          "promotion: a white knight stands on the board")
+    page.take_console()
+
+
+def during_search(page, shotdir):
+    """Take back and new game pressed while the engine thinks: the search is
+    abandoned, its move never played, and the engine plays on afterwards."""
+    page.open(movetime="100")
+    Select(page.d.find_element(By.ID, "movetime")).select_by_value("5000")
+    page.move("e2e4")
+    check(page.wait("the engine thinks", lambda: page.state() == "engine"
+                    and page.js("return window.tchess.searching()")) is True, "take back: the engine is thinking")
+    page.wait("the engine reports a depth", lambda: page.d.find_element(By.ID, "depth").text not in ("", "–"))
+    page.shot(shotdir, "thinking-5s")
+    page.button("takeback")
+    check(page.history() == [] and page.state() == "human" and not page.js("return window.tchess.searching()"),
+          "take back: the player's move is taken back and the search abandoned")
+    # The abandoned search had five seconds: wait past them and see that no
+    # move of it arrives.
+    time.sleep(6)
+    check(page.history() == [] and page.state() == "human", "take back: the abandoned search plays nothing")
+
+    page.move("d2d4")
+    page.wait("the engine thinks", lambda: page.js("return window.tchess.searching()"))
+    page.button("newgame")
+    check(page.history() == [] and page.state() == "human", "new game: the board is back at the start")
+    Select(page.d.find_element(By.ID, "movetime")).select_by_value("100")
+    page.move("g1f3")
+    page.answered()
+    check(len(page.history()) == 2 and not page.error(),
+          f"new game: the restarted engine answers ({page.history()})")
+    # Take back when the engine has answered: both moves go.
+    page.button("takeback")
+    check(page.history() == [] and page.state() == "human", "take back: the engine's and the player's moves go")
+    # Playing Black: the engine opens.
+    Select(page.d.find_element(By.ID, "side")).select_by_value("b")
+    page.answered()
+    check(len(page.history()) == 1 and page.state() == "human", "as Black: the engine plays the first move")
+    check(page.wait("the board turns", lambda: page.js("return window.tchess.orientation()") == "b"),
+          "as Black: Black is at the bottom")
+    page.button("flip")
+    check(page.wait("the board turns", lambda: page.js("return window.tchess.orientation()") == "w"),
+          "flip: White is at the bottom again")
+    page.take_console()
+
+
+def phone(page, shotdir):
+    """A phone-sized screen: the board fits the width and nothing scrolls sideways."""
+    page.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+    page.open(movetime="100")
+    page.move("e2e4")
+    page.answered()
+    fits = page.js("""const b = document.getElementById('board').getBoundingClientRect();
+        return [b.left >= 0 && b.right <= innerWidth, document.documentElement.scrollWidth <= innerWidth,
+                b.width]""")
+    check(fits[0] and fits[1] and fits[2] > 300, f"phone: the board fits a 390-pixel screen ({fits})")
+    page.shot(shotdir, "phone")
+    page.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    page.take_console()
+
+
+def main():
+    webdir, shotdir = sys.argv[1], sys.argv[2]
+    os.makedirs(shotdir, exist_ok=True)
+    server = serve(webdir)
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    profile = tempfile.mkdtemp(prefix="tchess-chromium-")
+    driver = browser(profile)
+    page = Page(driver, base)
+    try:
+        t0 = time.monotonic()
+        page.open()
+        wall = time.monotonic() - t0
+        ready = page.js("return window.tchessReadyMs")
+        check(page.state() == "human", "load: a board to play on")
+        print(f"figure: load to a playable board {ready} ms after navigation ({wall:.2f} s wall)")
+        print(f"figure: served on first load {served['bytes']} bytes in {len(served['files'])} files: "
+              + " ".join(sorted(served["files"])))
+        page.take_console()
+        rng = random.Random(14)
+        game_from_start(page, shotdir, rng)
+        setup_results(page, shotdir)
+        promotion(page, shotdir)
+        during_search(page, shotdir)
+        phone(page, shotdir)
+        page.open()
+        page.button("copypgn")
+        page.take_console()
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    errors = [e for e in page.console if e.get("level") == "SEVERE"]
+    for e in errors:
+        print("console: " + json.dumps(e))
+    check(not errors, f"the browser console shows no error ({len(errors)})")
+    print(f"page: {len(passes)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
