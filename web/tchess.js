@@ -109,14 +109,16 @@ const engine = new Engine({
 // for once it is ready.
 // The board turns one turn at a time, so the wanted side is kept and the
 // board follows it.
-let turning = null
-function orient(color) {
+let turning = false
+async function orient(color) {
     state.orientation = color
     if (turning) return
-    turning = (async () => {
+    turning = true
+    try {
         while (board.getOrientation() !== state.orientation) await board.setOrientation(state.orientation)
-        turning = null
-    })()
+    } finally {
+        turning = false
+    }
 }
 
 function humanturn() {

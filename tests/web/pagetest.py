@@ -178,6 +178,7 @@ class Page:
 
     def shot(self, shotdir, name):
         path = os.path.join(shotdir, name + ".png")
+        time.sleep(0.4)  # for the picture only: the last move's slide has ended
         self.d.save_screenshot(path)
         print("screenshot " + path, flush=True)
 
