@@ -41,6 +41,10 @@ class Engine {
         w.postMessage("isready")
     }
 
+    send(line) {
+        this.worker.postMessage(line)
+    }
+
     restart() {
         this.worker.terminate()
         this.start()
@@ -302,6 +306,7 @@ function moveinput(event) {
 
 function newgame(fen = null) {
     if (engine.searching) engine.restart()
+    else if (engine.ready) engine.send("ucinewgame")
     state.startfen = fen
     state.game = fen ? new Chess(fen) : new Chess()
     state.halted = null
