@@ -358,6 +358,51 @@ def phone(page, shotdir):
     page.take_console()
 
 
+# Put in every page before its own script: the engine's worker as the page
+# sees it, except that while window.tchessLie holds a move, the engine's next
+# "bestmove" line is replaced by it, as a faulty engine would print it.
+LIAR = """
+(() => {
+    const Real = window.Worker
+    window.Worker = function (url, options) {
+        const w = new Real(url, options)
+        let handler = null
+        Object.defineProperty(w, "onmessage", {get: () => handler, set: (f) => { handler = f }})
+        w.addEventListener("message", (e) => {
+            let data = e.data
+            if (window.tchessLie && data && typeof data.out === "string" && data.out.startsWith("bestmove")) {
+                data = {out: "bestmove " + window.tchessLie}
+                window.tchessLie = null
+            }
+            if (handler) handler.call(w, {data})
+        })
+        return w
+    }
+})()
+"""
+
+
+def referee(page, shotdir):
+    """Engine moves that the rules refuse are shown as errors, never played."""
+    for lie in ("e8g8", "e7e5q", "(none)", "e2e4"):
+        page.open(movetime="100")
+        page.js("window.tchessLie = arguments[0]", lie)
+        page.move("d2d4")
+        page.wait("the page judges the engine's move", lambda: page.state() in ("halted", "human"))
+        check(page.state() == "halted" and lie in page.error(),
+              f"referee: the engine's '{lie}' is refused and shown ({page.error()[:60]})")
+        check(page.history() == ["d2d4"], f"referee: '{lie}' is not played ({page.history()})")
+        if lie == "e8g8":
+            page.shot(shotdir, "referee-refuses")
+        page.button("takeback")
+        check(page.state() == "human" and not page.error() and page.history() == [],
+              f"referee: take back clears the refusal of '{lie}'")
+    page.move("e2e4")
+    page.answered()
+    check(len(page.history()) == 2 and not page.error(), "referee: after a refusal the game goes on")
+    page.take_console()
+
+
 def main():
     webdir, shotdir = sys.argv[1], sys.argv[2]
     os.makedirs(shotdir, exist_ok=True)
@@ -366,6 +411,7 @@ def main():
     profile = tempfile.mkdtemp(prefix="tchess-chromium-")
     driver = browser(profile)
     page = Page(driver, base)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LIAR})
     try:
         t0 = time.monotonic()
         page.open()
@@ -380,6 +426,7 @@ def main():
         game_from_start(page, shotdir, rng)
         setup_results(page, shotdir)
         promotion(page, shotdir)
+        referee(page, shotdir)
         during_search(page, shotdir)
         phone(page, shotdir)
         page.open()
