@@ -370,6 +370,8 @@ LIAR = """
         Object.defineProperty(w, "onmessage", {get: () => handler, set: (f) => { handler = f }})
         w.addEventListener("message", (e) => {
             let data = e.data
+            window.tchessLines = window.tchessLines || []
+            window.tchessLines.push(JSON.stringify(data))
             if (window.tchessLie && data && typeof data.out === "string" && data.out.startsWith("bestmove")) {
                 data = {out: "bestmove " + window.tchessLie}
                 window.tchessLie = null
