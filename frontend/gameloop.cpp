@@ -103,6 +103,7 @@ void analyse(int side) {
 
 int gameloop() {
     startlistening();
+    firstply = board.flags.ply; // the game starts here: nothing before it to take back
     int side = sidefromply();
     for (;;) {
         nodes = transhits = transadds = 0;

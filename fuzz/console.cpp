@@ -21,6 +21,7 @@
 #include "frontend/interpreter.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
+#include "frontend/setup.h"
 #include "fuzz/check.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int side = board.flags.ply % 2 ? black : white;
     const std::string now = faults(side, true);
     if (!now.empty()) broken("the position after the session", now, data, size);
-    const std::string record = replayfaults(0, &initial);
+    // A position set up starts the record; only the initial one is known.
+    const std::string record = replayfaults(firstply, firstply == 0 ? &initial : nullptr);
     if (!record.empty()) broken("the game record", record, data, size);
     const std::string moves = movefaults(side);
     if (!moves.empty()) broken("the moves of the last position", moves, data, size);

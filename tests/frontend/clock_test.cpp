@@ -58,4 +58,52 @@ TEST_P(Clock, SearchStopsAtTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Limits, Clock, ::testing::ValuesIn(clockcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// xboard mode: the thinking line's time is in centiseconds, read from a
+// clock finer than a second. The search stops at its first root move past
+// 2 whole seconds of the designed clock, at least one real second in: the
+// last line says 100 or more, and the lines in between are not all whole
+// seconds.
+TEST(XboardClock, ThinkingTimeInCentiseconds) {
+    runoptions o;
+    o.timeout = 60;
+    const runresult r = runtchess({}, "xboard\nnew\npost\nst 2\ngo\n", o);
+    EXPECT_TRUE(endedcleanly(r));
+    const auto thinking = thinkinglines(splitlines(r.out));
+    ASSERT_FALSE(thinking.empty()) << r.out;
+    EXPECT_GE(thinking.back().elapsed, 100) << r.out;
+    bool finer = false;
+    for (size_t i = 0; i < thinking.size(); i++) {
+        if (i > 0) {
+            EXPECT_GE(thinking[i].elapsed, thinking[i - 1].elapsed);
+        }
+        if (thinking[i].elapsed % 100 != 0) finer = true;
+    }
+    EXPECT_TRUE(finer) << r.out;
+}
+
+// The hard stop: with "sd" no clock of the design limits the search, but a
+// quarter of the 4 seconds on the engine's clock does. Without it this
+// search to depth 25 would outlast the timeout.
+TEST(XboardClock, HardStopAtAQuarterOfTheClock) {
+    runoptions o;
+    o.timeout = 60;
+    const runresult r = runtchess({}, "xboard\nnew\ntime 400\nsd 25\ngo\n", o);
+    EXPECT_TRUE(endedcleanly(r));
+    const auto out = splitlines(r.out);
+    ASSERT_EQ(computermoves(out).size(), 1u) << r.out;
+    EXPECT_EQ(whitefirst().count(computermoves(out)[0]), 1u);
+}
+
+// At the console the designed clock alone: the same search runs on until
+// quit comes 1.5 seconds later, past the second a hard stop would allow,
+// and no move is made.
+TEST(ConsoleClock, NoHardStop) {
+    runoptions o;
+    o.timeout = 60;
+    o.pause = 1.5;
+    const runresult r = runtchess({}, "time 400\nsd 25\ngo\nquit\n", o);
+    EXPECT_TRUE(endedcleanly(r));
+    EXPECT_TRUE(computermoves(splitlines(r.out)).empty()) << r.out;
+}
+
 } // namespace

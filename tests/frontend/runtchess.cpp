@@ -134,7 +134,9 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
     nonblocking(out[0]);
     nonblocking(err[0]);
 
-    const auto script_pieces = pieces(script, options.interrupt);
+    const auto script_pieces = pieces(script, options.interrupt || options.pause > 0);
+    const auto pausetime = std::chrono::milliseconds(static_cast<long>(options.pause * 1000));
+    auto nextwrite = clock::now() + pausetime;
     size_t piece = 0, offset = 0;
     enum { towrite, waiting, interrupted } stage = options.interrupt ? waiting : towrite;
     bool outopen = true, erropen = true;
@@ -170,7 +172,8 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
         int n = 0;
         if (outopen) fds[n++] = {out[0], POLLIN, 0};
         if (erropen) fds[n++] = {err[0], POLLIN, 0};
-        const bool writing = tochild >= 0 && stage == towrite && piece < script_pieces.size();
+        const bool writing = tochild >= 0 && stage == towrite && piece < script_pieces.size() &&
+                             (options.pause <= 0 || clock::now() >= nextwrite);
         if (writing) fds[n++] = {tochild, POLLOUT, 0};
         poll(fds, static_cast<nfds_t>(n), 5);
 
@@ -187,6 +190,7 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
                 piece++;
                 offset = 0;
                 if (options.interrupt) stage = waiting;
+                nextwrite = clock::now() + pausetime;
             }
         }
     }

@@ -20,6 +20,10 @@ struct runoptions {
     // program thinks. Otherwise it is closed once the program has read the
     // whole script and waits for more, as a front end that is done would.
     bool closeearly = false;
+    // With a pause (seconds), the script goes a line at a time, each this
+    // long after the one before, whether the program thinks or not: the
+    // way a front end sends to an engine that is searching.
+    double pause = 0;
 };
 
 struct runresult {
