@@ -20,6 +20,7 @@
 #                     (default max(120, 2 * tc + 30)).
 #   XBOARD_EXTRA      extra xboard arguments, split on blanks; they come last, so they can
 #                     override the defaults (e.g. "-autoCallFlag false").
+#   XBOARD_DISPLAY    the X display number for Xvfb (default: the first free one).
 #
 # Exit status: 0 when the match was clean, 1 when a check failed, 2 on a usage error.
 set -u
@@ -219,6 +220,8 @@ TIMEOUT=${XBOARD_TIMEOUT:-$((300 + per_game * GAMES))}
 stall=$(( 2 * TC_SECS + 30 > 120 ? 2 * TC_SECS + 30 : 120 ))
 STALL=${XBOARD_STALL:-$stall}
 read -r -a EXTRA <<< "${XBOARD_EXTRA:-}"
+DISPLAYARG="-a"
+[ -n "${XBOARD_DISPLAY:-}" ] && DISPLAYARG="-n $XBOARD_DISPLAY"
 
 export PATH="$PATH:/usr/games"
 for tool in xboard xvfb-run xauth fairymax timeout setsid awk; do
@@ -241,7 +244,7 @@ START=$(date +%s)
 # -autoCallFlag true: without it this xboard never calls a flag in an engine-engine match,
 # so an engine that overruns its clock would go unnoticed.
 (cd "$WORK" && exec setsid timeout -k 15 "$TIMEOUT" \
-  xvfb-run -a -s "-screen 0 1024x768x24" \
+  xvfb-run $DISPLAYARG -s "-screen 0 1024x768x24" \
   xboard -fcp "$ENGINE_CMD" -fd "$ENGINE_DIR" -scp fairymax -sd "$WORK" \
     -mg "$GAMES" -tc "$TC" -inc 0 -autoCallFlag true \
     -sgf "$PGN" -debug -nameOfDebugFile "$LOG" \
