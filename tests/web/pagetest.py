@@ -279,6 +279,21 @@ def setup_results(page, shotdir):
         page.take_console()
 
 
+def threefold(page, shotdir):
+    """A repetition the engine cannot avoid: its king has one move each turn
+    (h8 and h7 in turn), the player's rook goes back and forth."""
+    page.open(fen="7k/5K2/R7/8/8/8/8/8 b - - 0 1", side="w", movetime="100")
+    for i in range(12):
+        if page.state() != "human":
+            break
+        page.move("a6b6" if i % 2 == 0 else "b6a6")
+        page.answered()
+    check(page.status() == "Draw by threefold repetition (½-½)",
+          f"threefold: shows the draw ({page.status()}) after {page.history()}")
+    check(not page.error(), "threefold: every engine move accepted")
+    page.take_console()
+
+
 def promotion(page, shotdir):
     """A promotion to a knight chosen in the chooser, and the engine's reply."""
     page.open(fen="8/P6k/8/8/8/8/6PP/K7 w - - 0 1", movetime="100")
@@ -427,6 +442,7 @@ def main():
         rng = random.Random(14)
         game_from_start(page, shotdir, rng)
         setup_results(page, shotdir)
+        threefold(page, shotdir)
         promotion(page, shotdir)
         referee(page, shotdir)
         during_search(page, shotdir)
