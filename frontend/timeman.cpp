@@ -8,11 +8,19 @@ namespace {
 int64_t atleast1(int64_t v) {
     return v < 1 ? 1 : v;
 }
+
+// About 35 years in milliseconds: no clock is longer, and below it every
+// sum and product here stays far inside the 64-bit range, whatever
+// numbers the front end sent.
+constexpr int64_t longest = int64_t{1} << 40;
+int64_t bounded(int64_t v) {
+    return std::clamp<int64_t>(v, -longest, longest);
+}
 } // namespace
 
 timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead) {
-    const int64_t usable = atleast1(left - std::max<int64_t>(overhead, 0));
-    const int64_t inc = std::max<int64_t>(increment, 0);
+    const int64_t usable = atleast1(bounded(left) - std::clamp<int64_t>(overhead, 0, longest));
+    const int64_t inc = std::clamp<int64_t>(increment, 0, longest);
     const int64_t moves = movestogo > 0 ? std::min(movestogo, maxmovestogo) : suddendeathmoves;
 
     // An even share of what is left, plus most of the increment that comes
@@ -29,7 +37,7 @@ timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t o
 }
 
 timeplan movetimeplan(int64_t movetime, int64_t overhead) {
-    const int64_t hard = atleast1(movetime - std::max<int64_t>(overhead, 0));
+    const int64_t hard = atleast1(bounded(movetime) - std::clamp<int64_t>(overhead, 0, longest));
     return {hard, hard};
 }
 
