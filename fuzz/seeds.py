@@ -5,7 +5,11 @@ fen:     every string literal in tests/ and tools/ that looks like a board
          field, the malformed ones included;
 console: every script literal of the front-end tests (a literal holding a
          newline), and each game of the test games played after "force",
-         at the console and in xboard mode.
+         at the console and in xboard mode;
+uci:     the script literals of the UCI tests, sessions written here for
+         every command and every "go" token, each test game as a
+         "position startpos moves ..." line, and the test FENs as
+         "position fen" lines.
 Each file is named by the hash of its text, so running this twice adds
 nothing; files already there are kept."""
 import hashlib
@@ -53,3 +57,44 @@ for s in sources("tests/frontend"):
 for g in games:
     scripts += ["force\n" + g, "xboard\nprotover 2\nforce\n" + g, "sd 1\n" + g]
 write("console", scripts)
+
+uciscripts = [unescape(m) for s in sources("tests") for m in literal.findall(s)]
+uciscripts = [s for s in uciscripts if "\n" in s and ("position" in s or "isready" in s)]
+uciscripts += [
+    "isready\nposition startpos\ngo depth 2\n",
+    "ucinewgame\nposition startpos moves e2e4 e7e5\ngo wtime 1000 btime 1000 winc 10 binc 10\n",
+    "position startpos moves e2e4\ngo btime 300000 wtime 300000 movestogo 40\n",
+    "position startpos\ngo movetime 5\n",
+    "position startpos\ngo nodes 200\n",
+    "position startpos\ngo mate 2\n",
+    "position startpos\ngo infinite\nisready\nstop\n",
+    "position startpos\ngo ponder wtime 1000 btime 1000\nponderhit\nstop\n",
+    "position startpos\ngo searchmoves e2e4 d2d4 depth 2\n",
+    "position startpos\ngo depth 99999999999999999999 nodes -5 movetime -1 wtime 0\n",
+    "position startpos\ngo wtime 9223372036854775807 btime -9223372036854775808 "
+    "movestogo 2147483648 winc 9223372036854775807\n",
+    "position startpos\ngo depth 0\ngo depth 1\ngo\n",
+    "position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7\ngo depth 3\n",
+    "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1 moves d7d5 e4d5\n"
+    "go depth 2\n",
+    "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo\n",
+    "position fen 7k/8/6QK/8/8/8/8/8 b - - 0 1\ngo depth 3\n",
+    "position fen 8/P7/8/8/8/8/8/k6K w - - 0 1 moves a7a8n\ngo depth 2\n",
+    "position fen bad fen\nposition startpos moves e2e5\ngo depth 1\n",
+    "position startpos moves e2e4 e7e5\nposition startpos moves e2e4 e7e5 g1f3\n"
+    "position startpos moves d2d4\ngo depth 2\n",
+    "setoption name Move Overhead value 5000\nsetoption name Seed value 7\n"
+    "setoption name Clear Hash\nsetoption name Hash value 64\nsetoption name Ponder value true\n"
+    "setoption name Nothing value x\nsetoption\nsetoption name\nposition startpos\ngo wtime 100\n",
+    "debug on\nposition startpos\ngo movetime 1\ndebug\ndebug off\nregister later\n",
+    "foo bar go depth 1\nxyzzy\n",
+    "position startpos\ngo infinite\nposition startpos moves e2e4\ngo depth 1\n",
+    "position startpos\ngo infinite\nquit\n",
+    "uci\nucinewgame\nisready\nposition startpos moves e2e4 c7c5 g1f3\ngo depth 3\nstop\nquit\n",
+]
+for g in games:
+    moves = " ".join(g.split())
+    uciscripts.append("position startpos moves " + moves + "\ngo depth 2\n")
+for f in sorted(set(fens))[:60]:
+    uciscripts.append("position fen " + f + "\ngo nodes 300\n")
+write("uci", uciscripts)
