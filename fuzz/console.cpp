@@ -4,7 +4,8 @@
 // Every search is bounded by a node count, so one session stays fast
 // whatever depth or time the stream asks for. Afterwards the position must
 // be consistent, its legal moves those of the plain generator, and the
-// game record must lead from the last position set to it by legal moves.
+// game record must lead from the last position set (the start, setboard,
+// edit) to it by legal moves.
 //
 // The program's output goes to /dev/null; set TCHESS_FUZZ_OUTPUT=1 to see
 // it when running one input again.
@@ -13,6 +14,7 @@
 
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
+#include "frontend/setup.h"
 #include "fuzz/check.h"
 #include "fuzz/session.h"
 
@@ -37,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     newprocess();
     inputfrom(reinterpret_cast<const char*>(data), size);
     gameloop();
-    // Without a command that sets a position, the game began at the start.
-    const bool fromstart =
-        !holds(data, size, "setboard") && !holds(data, size, "edit") && !holds(data, size, "uci");
-    const std::string bad = sessionfaults(fromstart);
+    // The game's first position is where take-backs stop; once in UCI, the
+    // record runs from the last position command. Without a command that
+    // sets a position, the game began at the start.
+    const bool uci = holds(data, size, "uci");
+    const bool fromstart = !holds(data, size, "setboard") && !holds(data, size, "edit") && !uci;
+    const std::string bad = sessionfaults(uci ? -1 : firstply, fromstart);
     if (!bad.empty()) broken("a console or xboard session", bad, data, size);
     return 0;
 }

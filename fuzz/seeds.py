@@ -56,6 +56,18 @@ for s in sources("tests/frontend"):
         games.append("".join(m + "\n" for m in re.findall(r"[a-h][1-8][a-h][1-8][qrbn]?", body)))
 for g in games:
     scripts += ["force\n" + g, "xboard\nprotover 2\nforce\n" + g, "sd 1\n" + g]
+for f in sorted(set(fens))[:40]:
+    scripts += ["xboard\nprotover 2\nsetboard " + f + "\ngo\n", "setboard " + f + "\nlist\nundo\ngo\n"]
+scripts += [
+    "xboard\nprotover 2\nforce\nedit\n#\nKe1\nRh1\nc\nKe8\nPd7\n.\ngo\nundo\n",
+    "xboard\nedit\nxe2\nxd7\nc\nQd1\n.\nlist\ngo\n",
+    "edit\n#\nKa1\nc\nKh8\nPa2\n.\ngo\n",
+    "xboard\nprotover 2\npost\ngo\nping 1\n?\nnopost\ne7e5\nping 2\n",
+    "xboard\nprotover 2\nanalyze\nping 3\n.\ne2e4\nundo\nexit\n",
+    "xboard\nprotover 2\ntime 100\notim 100\nlevel 40 5 0\nst 1\nsd 3\ngo\nforce\nresult 1-0 {x}\n",
+    "xboard\nnew\nrandom\ngo\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nremove\nremove\nnew\n",
+    "xboard\nusermove e2e4\ndraw\nhint\nbk\ncomputer\nname x\n",
+]
 write("console", scripts)
 
 uciscripts = [unescape(m) for s in sources("tests") for m in literal.findall(s)]

@@ -9,8 +9,10 @@
 #include "eval/squaretable.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
+#include "frontend/listen.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
+#include "frontend/setup.h"
 #include "fuzz/check.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
@@ -57,13 +59,16 @@ void newprocess() {
     timeleft = resigncounter = 0;
     maxdepth = 4;
     gameover = false;
+    firstply = 0;
+    stopwhy = stopcause::nostop;
+    stoplines = 0;
     // A command may have asked for the clock's seed.
     fixseed(seed);
 
     char name[] = "tchess";
     char* argv[] = {name, nullptr};
     startup(1, argv);
-    consolereports();
+    protocolreports();
     initgame();
 }
 
@@ -74,12 +79,12 @@ int recordstart() {
     return p;
 }
 
-std::string sessionfaults(bool fromstart) {
+std::string sessionfaults(int base, bool fromstart) {
     const int side = board.flags.ply % 2 ? black : white;
     std::string out;
     const std::string now = faults(side, true);
     if (!now.empty()) return " the position after the session:" + now;
-    const int base = recordstart();
+    if (base < 0) base = recordstart();
     const std::string record = replayfaults(base, fromstart && base == 0 ? &initial : nullptr);
     if (!record.empty()) return " the game record:" + record;
     const std::string moves = movefaults(side);

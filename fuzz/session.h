@@ -22,7 +22,7 @@ constexpr size_t maxsession = 4096;
 void sessionsetup();
 
 // The globals as a new process has them, then main's own steps up to the
-// game loop (start-up without options, the console's reports, a fresh
+// game loop (start-up without options, the protocols' reports, a fresh
 // game). Whatever main does not set up itself is zero in a new process
 // and would otherwise carry one input's game into the next.
 void newprocess();
@@ -33,9 +33,10 @@ void newprocess();
 int recordstart();
 
 // After a session: the position consistent, its legal moves those of the
-// plain generator, and the game record leading from its first position to
-// it by legal moves. `fromstart`: that first position is the initial one
-// (when nothing else can have set a position).
-std::string sessionfaults(bool fromstart);
+// plain generator, and the game record leading from its first position, at
+// ply `base` (recordstart() when negative), to it by legal moves.
+// `fromstart`: that first position is the initial one (when nothing else
+// can have set a position).
+std::string sessionfaults(int base, bool fromstart);
 
 } // namespace tchess::fuzz
