@@ -92,14 +92,14 @@ namespace inlined {
 // piece, so no jump, pawn or king attack appears, and a slider's line to the
 // king opens only through `from`.
 struct kingwatch {
-    int king;         // the king square the notes were made for
-    int count;        // watched entries
-    int pawns;        // bit i: the pawn square i (a-file side first) held an enemy pawn
-    int idlecount;    // entries set aside
-    uint64_t idle[2]; // their squares
-    int entries[16];  // the other side's piece-list positions, in list order
-    int idlers[16];   // the positions set aside
-    int checked;      // the king is attacked now
+    int king;          // the king square the notes were made for
+    int count;         // watched entries
+    int pawns;         // bit i: the pawn square i (a-file side first) held an enemy pawn
+    int idlecount;     // entries set aside
+    uint64_t idle[2];  // their squares
+    int entries[16];   // the other side's piece-list positions, in list order
+    int idlers[16];    // the positions set aside
+    int checked;       // the king is attacked now
     uint64_t lines[2]; // own pieces first on a slider's line to the king
 };
 

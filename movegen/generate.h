@@ -15,8 +15,7 @@ bool safewatched(int side, const move& m, const kingwatch& w);
 // same list, with the trial left out where the watch shows that the move
 // cannot expose the king (see kingwatch), and narrowed to the squares and
 // the enemy list where it can.
-[[gnu::always_inline]] inline void addwatched(int side, move& m, movelist& ml,
-                                              const kingwatch& w) {
+[[gnu::always_inline]] inline void addwatched(int side, move& m, movelist& ml, const kingwatch& w) {
     if (cannotexpose(m, w) || safewatched(side, m, w)) keepmove(m, ml);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 TEST(Random, SameStreamAsTheCLibrary) {
     // 0 is taken as 1 by both; the largest seeds start from a negative word.
-    const unsigned seeds[] = {0, 1, 2, 3, 31, 12345, 1766400000u, 2147483647u, 2147483648u,
-                              4294967295u};
+    const unsigned seeds[] = {0,     1,           2,           3,           31,
+                              12345, 1766400000u, 2147483647u, 2147483648u, 4294967295u};
     for (unsigned seed : seeds) {
         std::srand(seed);
         seedrandom(seed);
