@@ -382,7 +382,7 @@ std::string movefaults(int side) {
     return out;
 }
 
-std::string replayfaults(int base, const state* known) {
+std::string replayfaults(int base, const state* known, state* firstout) {
     std::string out;
     auto fault = [&out](const std::string& s) { out += " " + s + ";"; };
     const int ply = board.flags.ply;
@@ -400,6 +400,7 @@ std::string replayfaults(int base, const state* known) {
         board.flags = flaglist[p];
     }
     const state first = state::take();
+    if (firstout) *firstout = first;
     const std::string at = faults(sideat(base), true);
     if (!at.empty()) fault("the game's first position, found by taking the moves back:" + at);
     if (known) {

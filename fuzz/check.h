@@ -67,7 +67,8 @@ struct state {
 // the recorded moves forward again, each of which must be a legal move of
 // its position, and must arrive at the same position and headers. The side
 // to move at ply p is White at even p.
-std::string replayfaults(int base, const state* known);
+// The position found at `base` is left in `first` when given.
+std::string replayfaults(int base, const state* known, state* first = nullptr);
 
 // Names every field in which two states differ.
 std::string differences(const state& a, const state& b);

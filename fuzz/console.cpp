@@ -21,14 +21,6 @@
 using namespace tchess;
 using namespace tchess::fuzz;
 
-namespace {
-
-bool holds(const uint8_t* data, size_t size, const char* word) {
-    return memmem(data, size, word, std::strlen(word)) != nullptr;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sessionsetup();
     return 0;
@@ -40,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     inputfrom(reinterpret_cast<const char*>(data), size);
     gameloop();
     // The game's first position is where take-backs stop; once in UCI, the
-    // record runs from the last position command. Without a command that
-    // sets a position, the game began at the start.
-    const bool uci = holds(data, size, "uci");
-    const bool fromstart = !holds(data, size, "setboard") && !holds(data, size, "edit") && !uci;
-    const std::string bad = sessionfaults(uci ? -1 : firstply, fromstart);
+    // record runs from the last position command.
+    const bool uci = memmem(data, size, "uci", 3) != nullptr;
+    const std::string bad = sessionfaults(uci ? -1 : firstply, data, size);
     if (!bad.empty()) broken("a console or xboard session", bad, data, size);
     return 0;
 }

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "eval/squaretable.h"
 #include "frontend/gameloop.h"
@@ -79,17 +81,97 @@ int recordstart() {
     return p;
 }
 
-std::string sessionfaults(int base, bool fromstart) {
+namespace {
+
+bool blank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i])) i++;
+        const size_t from = i;
+        while (i < line.size() && !blank(line[i])) i++;
+        if (i > from) out.push_back(line.substr(from, i - from));
+    }
+    return out;
+}
+
+// Every text a line of the input could have set a position with: the
+// rest of a "setboard" line as the interpreter reads it (in pieces of 255
+// characters), and the FEN of a "position" line as the UCI reads it (whole).
+std::vector<std::string> settexts(const uint8_t* data, size_t size) {
+    std::vector<std::string> out;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    static const char* commands[] = {"uci",      "debug",      "isready",  "setoption",
+                                     "register", "ucinewgame", "position", "go",
+                                     "stop",     "ponderhit",  "quit"};
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        // Both readers see a line only up to a zero byte.
+        for (size_t piece = 0; piece <= line.size(); piece += 255) {
+            const std::string p = line.substr(piece, 255).c_str();
+            const std::vector<std::string> w = words(p);
+            if (w.empty() || w[0] != "setboard") continue;
+            size_t i = p.find("setboard") + 8;
+            while (i < p.size() && blank(p[i])) i++;
+            size_t n = p.size();
+            while (n > i && blank(p[n - 1])) n--;
+            out.push_back(p.substr(i, n - i));
+        }
+        const std::vector<std::string> w = words(line.c_str());
+        for (size_t i = 0; i < w.size(); i++) {
+            bool known = false;
+            for (const char* c : commands) known = known || w[i] == c;
+            if (!known) continue;
+            if (w[i] == "position" && i + 2 < w.size() && w[i + 1] == "fen") {
+                std::string fen;
+                for (size_t j = i + 2; j < w.size() && w[j] != "moves"; j++)
+                    fen += (fen.empty() ? "" : " ") + w[j];
+                out.push_back(fen);
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// The same set-up: keys aside (a new seed brings new key tables, and the
+// keys are checked by their definition anyway), scores and phase aside.
+bool samesetup(state a, state b) {
+    for (state* s : {&a, &b}) {
+        s->flags.hashkey[0] = s->flags.hashkey[1] = 0;
+        s->phase = 0;
+    }
+    return samebutscores(a, b).empty();
+}
+
+} // namespace
+
+std::string sessionfaults(int base, const uint8_t* data, size_t size) {
     const int side = board.flags.ply % 2 ? black : white;
-    std::string out;
     const std::string now = faults(side, true);
     if (!now.empty()) return " the position after the session:" + now;
     if (base < 0) base = recordstart();
-    const std::string record = replayfaults(base, fromstart && base == 0 ? &initial : nullptr);
+    state first;
+    const std::string record = replayfaults(base, nullptr, &first);
     if (!record.empty()) return " the game record:" + record;
     const std::string moves = movefaults(side);
     if (!moves.empty()) return " the moves of the last position:" + moves;
-    return out;
+
+    // Last, since it loads positions over the game's.
+    if (memmem(data, size, "edit", 4) || samesetup(first, initial)) return "";
+    for (const std::string& fen : settexts(data, size))
+        if (loadfen(fen.c_str()) && samesetup(state::take(), first)) return "";
+    first.put();
+    return " the game's first position is set by no line of the input: " +
+           writefen(base % 2 ? black : white);
 }
 
 } // namespace tchess::fuzz

@@ -32,11 +32,12 @@ void newprocess();
 // runs from 0.
 int recordstart();
 
-// After a session: the position consistent, its legal moves those of the
-// plain generator, and the game record leading from its first position, at
-// ply `base` (recordstart() when negative), to it by legal moves.
-// `fromstart`: that first position is the initial one (when nothing else
-// can have set a position).
-std::string sessionfaults(int base, bool fromstart);
+// After a session on `data`: the position consistent, its legal moves
+// those of the plain generator, and the game record leading from its first
+// position, at ply `base` (recordstart() when negative), to it by legal
+// moves. That first position must be the initial one or one that a
+// "setboard" or "position" line of the input sets (not checked when the
+// input may have used edit mode).
+std::string sessionfaults(int base, const uint8_t* data, size_t size);
 
 } // namespace tchess::fuzz

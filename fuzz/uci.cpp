@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ucicommand("uci");
     inputfrom(reinterpret_cast<const char*>(data), size);
     uciloop();
-    const std::string bad = sessionfaults(-1, false);
+    const std::string bad = sessionfaults(-1, data, size);
     if (!bad.empty()) broken("a UCI session", bad, data, size);
     return 0;
 }
