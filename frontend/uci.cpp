@@ -53,6 +53,18 @@ bool fromstdin = false; // uciloop drives: the end of input is a quit
 timeplan ponderplan = {0, 0};
 bool ponderclock = false; // the ponder search has a clock for after ponderhit
 
+// The hard limits wait for the first iteration, so that even the shortest
+// search plays a move it has valued and shows its line.
+int64_t pendinghardms = 0;
+int64_t pendingnodes = 0;
+bool limitsarmed = false;
+
+void armlimits() {
+    limitsarmed = true;
+    if (pendinghardms > 0) limits.hardms = pendinghardms;
+    if (pendingnodes > 0) limits.nodes = pendingnodes;
+}
+
 // What the reports saw of it.
 bool printedpv = false;
 move lastfirst;
@@ -207,17 +219,21 @@ void scoretext(int value, const pvlist* pv, char* out, size_t size) {
         std::snprintf(out, size, "cp %d", value);
         return;
     }
-    const int plies = pv ? pv->count : 0;
+    // A line to mate ends with the mating move: 2N - 1 plies when tchess
+    // mates in N, 2N when it is mated in N. A line cut short (by a table
+    // hit) is not confirmed on the board; a confirmed length from earlier
+    // in the search then stands in for it.
     const int confirmed = pv ? mateline(*pv, tomove) : -1;
     int n;
-    if (confirmed >= 0)
-        n = value > 0 ? (confirmed + 1) / 2 : -(confirmed / 2);
-    else if (matemoves != 0 && (matemoves > 0) == (value > 0))
+    if (confirmed < 0 && matemoves != 0 && (matemoves > 0) == (value > 0)) {
         n = matemoves;
-    else
-        n = value > 0 ? (plies + 1) / 2 : -(plies / 2);
-    if (n == 0) n = value > 0 ? 1 : -1;
-    if (confirmed >= 0) matemoves = n;
+    } else {
+        const int plies = confirmed >= 0 ? confirmed : (pv ? pv->count : 0);
+        n = (plies + 1) / 2;
+        if (n < 1) n = 1;
+        if (value < 0) n = -n;
+        if (confirmed >= 0) matemoves = n;
+    }
     std::snprintf(out, size, "mate %d", n);
 }
 
@@ -248,6 +264,7 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
 
 void uciiteration(const iterationinfo& info) {
     lastdepth = info.depth;
+    if (!limitsarmed) armlimits();
     // Every root move lost at once: nothing to show until the end.
     if (info.pv->count == 0) return;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr);
@@ -274,7 +291,8 @@ void ponderhit() {
         // The clock runs for us from now on.
         const int64_t now = searchms();
         limits.softms = now + ponderplan.softms;
-        limits.hardms = now + ponderplan.hardms;
+        pendinghardms = now + ponderplan.hardms;
+        if (limitsarmed) limits.hardms = pendinghardms;
     }
 }
 
@@ -544,7 +562,8 @@ void position(const char* p) {
 
 struct goparams {
     bool infinite = false, ponder = false;
-    int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movetime = -1;
+    static constexpr int64_t absent = INT64_MIN;
+    int64_t wtime = absent, btime = absent, winc = 0, binc = 0, movetime = absent;
     int64_t movestogo = 0, depth = 0, nodes = 0, mate = 0;
 };
 
@@ -625,13 +644,15 @@ void go(const char* p) {
         const int64_t plies = 2 * g.mate - 1;
         if (plies < limits.depth) limits.depth = static_cast<int32_t>(plies);
     }
-    if (g.nodes > 0) limits.nodes = g.nodes;
+    pendingnodes = g.nodes > 0 ? g.nodes : 0;
+    pendinghardms = 0;
+    limitsarmed = false;
 
     const int64_t left = tomove == white ? g.wtime : g.btime;
     const int64_t inc = tomove == white ? g.winc : g.binc;
     bool timed = false;
     timeplan plan = {0, 0};
-    if (left >= 0) {
+    if (left != goparams::absent) {
         plan = clockplan(left, inc,
                          static_cast<int32_t>(g.movestogo > maxmovestogo
                                                   ? maxmovestogo
@@ -639,7 +660,7 @@ void go(const char* p) {
                          moveoverhead);
         timed = true;
     }
-    if (g.movetime >= 0) {
+    if (g.movetime != goparams::absent) {
         const timeplan fixed = movetimeplan(g.movetime, moveoverhead);
         plan = timed ? tighter(plan, fixed) : fixed;
         timed = true;
@@ -651,13 +672,13 @@ void go(const char* p) {
         const int64_t spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - gotime).count();
         limits.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
-        limits.hardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
-        if (debugmode) {
-            char text[128];
-            std::snprintf(text, sizeof text, "time soft %" PRId64 " hard %" PRId64 " ms",
-                          limits.softms, limits.hardms);
-            infostring(text);
-        }
+        pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
+    }
+    if (timed && debugmode) {
+        char text[128];
+        std::snprintf(text, sizeof text, "time soft %" PRId64 " hard %" PRId64 " ms", plan.softms,
+                      plan.hardms);
+        infostring(text);
     }
 
     void (*const oldpoll)() = searchpoll;

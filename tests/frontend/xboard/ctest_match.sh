@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # CTest entry: the match needs a real xboard, an X server and a peer engine.
 # Without them the test is reported as skipped (77), never as passed.
-for tool in xboard xvfb-run xauth fairymax; do
+tools="xboard xvfb-run xauth fairymax"
+# xboard runs a UCI engine through polyglot.
+case " ${XBOARD_EXTRA:-} " in *" -fUCI "*) tools="$tools polyglot" ;; esac
+for tool in $tools; do
   if ! command -v "$tool" >/dev/null 2>&1 && [ ! -x "/usr/games/$tool" ]; then
     echo "skipped: $tool is not installed (tests/frontend/xboard/install-deps.sh installs it)"
     exit 77

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the xboard front-end harness needs: a real xboard, a virtual X server,
+# Installs what the xboard front-end harness needs: a real xboard (and polyglot, through
+# which it runs UCI engines), a virtual X server,
 # Fairy-Max as the opponent, and Stockfish (used only by mock_engine.py to pick legal moves).
 # Idempotent: does nothing when everything is already installed.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
-pkgs=(xboard xvfb xauth fairymax stockfish)
+pkgs=(xboard xvfb xauth fairymax polyglot stockfish)
 missing=()
 for p in "${pkgs[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -19,7 +19,8 @@
 #   XBOARD_STALL      seconds without debug-log growth after which the match counts as hung
 #                     (default max(120, 2 * tc + 30)).
 #   XBOARD_EXTRA      extra xboard arguments, split on blanks; they come last, so they can
-#                     override the defaults (e.g. "-autoCallFlag false").
+#                     override the defaults (e.g. "-autoCallFlag false", or "-fUCI" for a UCI
+#                     engine, which xboard then runs through polyglot).
 #   XBOARD_DISPLAY    the X display number for Xvfb (default: the first free one).
 #
 # Exit status: 0 when the match was clean, 1 when a check failed, 2 on a usage error.

@@ -1,0 +1,87 @@
+// The UCI clock arithmetic: worked cases, and the promises of the header
+// over a grid of clocks, increments, controls and reserves.
+#include <gtest/gtest.h>
+
+#include "frontend/timeman.h"
+
+namespace {
+
+using namespace tchess;
+
+struct plancase {
+    int64_t left, increment;
+    int32_t movestogo;
+    int64_t overhead, soft, hard;
+};
+
+TEST(TimeManager, WorkedCases) {
+    const plancase cases[] = {
+        // A minute, sudden death: 59970 / 30 = 1999 a move.
+        {60000, 0, 0, 30, 999, 5997},
+        // The same with a second back per move: 1999 + 750.
+        {60000, 1000, 0, 30, 1374, 8247},
+        // Forty moves in five minutes: 299970 / 40.
+        {300000, 0, 40, 30, 3749, 22497},
+        // The last move before the control: half the clock at most as the
+        // target, three quarters as the limit, never all of it.
+        {10000, 0, 1, 30, 2492, 7477},
+        // An increment larger than the clock: still half of it at most.
+        {1000, 5000, 0, 30, 242, 727},
+        // A clock inside the reserve: a move at once.
+        {20, 0, 0, 30, 1, 1},
+        {0, 0, 0, 30, 1, 1},
+        {-500, 0, 0, 30, 1, 1},
+        // No reserve at all.
+        {3000, 0, 0, 0, 50, 300},
+        // More moves to go than counted.
+        {100000, 0, 500, 0, 1000, 6000},
+    };
+    for (const plancase& c : cases) {
+        const timeplan p = clockplan(c.left, c.increment, c.movestogo, c.overhead);
+        EXPECT_EQ(p.softms, c.soft) << c.left << " " << c.increment << " " << c.movestogo;
+        EXPECT_EQ(p.hardms, c.hard) << c.left << " " << c.increment << " " << c.movestogo;
+    }
+}
+
+TEST(TimeManager, MovetimeIsAHardLimitLessTheReserve) {
+    EXPECT_EQ(movetimeplan(1000, 30).hardms, 970);
+    EXPECT_EQ(movetimeplan(1000, 30).softms, 970);
+    EXPECT_EQ(movetimeplan(1000, 0).hardms, 1000);
+    EXPECT_EQ(movetimeplan(10, 30).hardms, 1);
+    EXPECT_EQ(movetimeplan(0, 30).hardms, 1);
+}
+
+TEST(TimeManager, TheHeaderPromisesHoldEverywhere) {
+    const int64_t clocks[] = {-1,  0,    1,    2,     29,    30,     31,     45,     100,
+                              999, 1000, 5000, 30000, 60000, 180000, 900000, 7200000};
+    const int64_t increments[] = {0, 1, 100, 1000, 5000, 60000};
+    const int32_t togo[] = {0, 1, 2, 3, 10, 40, 50, 51, 1000};
+    const int64_t overheads[] = {0, 10, 30, 100, 1000, 5000};
+    for (int64_t left : clocks)
+        for (int64_t inc : increments)
+            for (int32_t mtg : togo)
+                for (int64_t over : overheads) {
+                    const timeplan p = clockplan(left, inc, mtg, over);
+                    const int64_t usable = left - over;
+                    SCOPED_TRACE(::testing::Message()
+                                 << left << " " << inc << " " << mtg << " " << over);
+                    EXPECT_GE(p.softms, 1);
+                    EXPECT_LE(p.softms, p.hardms);
+                    if (usable >= 1) {
+                        EXPECT_LE(p.hardms, usable);
+                        // Never the whole clock, on the last move before
+                        // a control least of all.
+                        if (usable >= 4) { EXPECT_LE(p.hardms, usable * 3 / 4); }
+                    } else {
+                        EXPECT_EQ(p.hardms, 1);
+                    }
+                }
+}
+
+TEST(TimeManager, TighterTakesEachLimitsMinimum) {
+    const timeplan t = tighter({10, 500}, {20, 300});
+    EXPECT_EQ(t.softms, 10);
+    EXPECT_EQ(t.hardms, 300);
+}
+
+} // namespace

@@ -1,0 +1,619 @@
+// The UCI protocol through the real binary: scripts for what a front end
+// sends in one go, a line-by-line session for what happens while a search
+// runs, and tchess-bench as the oracle of the designed fixed-depth search.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "replay.h"
+#include "runtchess.h"
+#include "transcript.h"
+#include "ucisession.h"
+
+#ifndef TCHESS_BENCH
+#error "TCHESS_BENCH must name the tchess-bench executable"
+#endif
+
+namespace {
+
+using namespace tchess::testing;
+using lines = std::vector<std::string>;
+
+const std::string fixed = "setoption name Seed value 1\nucinewgame\n";
+const std::string mateinone = "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"; // a1a8
+const std::string matedinone = "7k/p7/5KQ1/8/8/8/8/8 b - - 0 1";   // a pawn move, then Qg7
+const std::string matedfen = "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1";
+const std::string stalematefen = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+const std::regex infopattern("info depth [0-9]+ score (cp -?[0-9]+|mate -?[1-9][0-9]*) time [0-9]+ "
+                             "nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
+const std::regex bestpattern("bestmove ([a-h][1-8][a-h][1-8][nbrq]?|0000)( ponder "
+                             "[a-h][1-8][a-h][1-8][nbrq]?)?");
+
+bool starts(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+// What the program wrote after "uciok", for a script sent after "uci".
+lines afteruci(const std::string& script, runresult* result = nullptr) {
+    const runresult r = runtchess({}, "uci\n" + script);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    if (result) *result = r;
+    const lines all = splitlines(r.out);
+    for (size_t i = 0; i < all.size(); i++)
+        if (all[i] == "uciok") return lines(all.begin() + static_cast<long>(i) + 1, all.end());
+    ADD_FAILURE() << "no uciok in\n" << r.out;
+    return {};
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// An info line without its clock readings (time, nps), which vary.
+std::string searchpart(const std::string& line) {
+    const auto w = words(line);
+    std::string out;
+    for (size_t i = 0; i < w.size(); i++) {
+        if ((w[i] == "time" || w[i] == "nps") && i + 1 < w.size()) {
+            i++;
+            continue;
+        }
+        out += (out.empty() ? "" : " ") + w[i];
+    }
+    return out;
+}
+
+// The search's own output: info lines without the clock, and bestmoves.
+lines searchoutput(const lines& out) {
+    lines r;
+    for (const auto& l : out)
+        if (starts(l, "info depth") || starts(l, "bestmove")) r.push_back(searchpart(l));
+    return r;
+}
+
+lines bestmoves(const lines& out) {
+    lines r;
+    for (const auto& l : out)
+        if (starts(l, "bestmove")) r.push_back(words(l)[1]);
+    return r;
+}
+
+long long field(const std::string& line, const std::string& name) {
+    const auto w = words(line);
+    for (size_t i = 0; i + 1 < w.size(); i++)
+        if (w[i] == name) return std::stoll(w[i + 1]);
+    return -1;
+}
+
+std::string scoreof(const std::string& line) {
+    const auto w = words(line);
+    for (size_t i = 0; i + 2 < w.size(); i++)
+        if (w[i] == "score") return w[i + 1] + " " + w[i + 2];
+    return "";
+}
+
+std::string lastinfo(const lines& out) {
+    std::string last;
+    for (const auto& l : out)
+        if (starts(l, "info depth")) last = l;
+    return last;
+}
+
+// Every go ends in one bestmove, and at least one well-formed info line
+// with a line of play comes before it since the go or the last bestmove.
+::testing::AssertionResult wellformed(const lines& out) {
+    bool pv = false;
+    for (const auto& l : out) {
+        if (starts(l, "info depth") && l.find(" pv ") != std::string::npos) {
+            if (!std::regex_match(l, infopattern))
+                return ::testing::AssertionFailure() << "malformed: " << l;
+            pv = true;
+        } else if (starts(l, "bestmove")) {
+            if (!std::regex_match(l, bestpattern))
+                return ::testing::AssertionFailure() << "malformed: " << l;
+            if (!pv && l != "bestmove 0000")
+                return ::testing::AssertionFailure() << "no info pv line before " << l;
+            pv = false;
+        } else if (!starts(l, "info ") && l != "readyok") {
+            return ::testing::AssertionFailure() << "not a UCI line: '" << l << "'";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+lines afteruciok(const lines& all) {
+    for (size_t i = 0; i < all.size(); i++)
+        if (all[i] == "uciok") return lines(all.begin() + static_cast<long>(i) + 1, all.end());
+    return {};
+}
+
+bool legalfrom(const std::vector<std::string>& moves, const std::string& move) {
+    replay r;
+    for (const auto& m : moves)
+        if (!r.play(m)) return false;
+    for (std::string l : r.legal()) {
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (l == move) return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------- entering
+
+TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
+    const runresult r = runtchess({}, "uci\n");
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    EXPECT_TRUE(sametranscript(
+        splitlines(r.out),
+        console({prompt, "id name Tarnwick Chess", "id author Bexmoor",
+                 "option name Move Overhead type spin default 30 min 0 max 5000",
+                 "option name Ponder type check default false",
+                 "option name Clear Hash type button",
+                 "option name Seed type spin default 0 min 0 max 2147483647", "uciok"})));
+}
+
+// Console and xboard words are unknown commands now: nothing but UCI lines
+// comes out, whatever is typed.
+TEST(Uci, NothingButUciAfterUciok) {
+    const lines out = afteruci("e2e4\nlist\nxboard\nprotover 2\nnew\nsd 3\ngo depth 2\nundo\nhelp\n"
+                               "\n   \nposition startpos moves e2e4\ngo depth 3\n");
+    EXPECT_TRUE(wellformed(out));
+    EXPECT_EQ(bestmoves(out).size(), 2u);
+    for (const auto& w : {"e2e4", "list", "xboard", "protover", "new", "sd", "undo", "help"})
+        EXPECT_EQ(countof(out, std::string("info string unknown command ") + w), 1u) << w;
+}
+
+// Unknown words before a command are skipped, as the protocol asks.
+TEST(Uci, UnknownWordsBeforeACommandAreSkipped) {
+    const lines out = afteruci("joho isready\nfoo bar position startpos moves e2e4\ngo depth 1\n");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "readyok");
+    const lines moves = bestmoves(out);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_TRUE(legalfrom({"e2e4"}, moves[0])) << moves[0];
+}
+
+TEST(Uci, TheGameStartsAfreshAfterAConsoleGame) {
+    // The console game has reached 1. e2e4 and the computer's reply.
+    const runresult console = runtchess({}, "e2e4\nuci\ngo depth 1\n");
+    EXPECT_TRUE(endedcleanly(console)) << console.out;
+    const lines out = splitlines(console.out);
+    const lines moves = bestmoves(out);
+    ASSERT_EQ(moves.size(), 1u) << console.out;
+    EXPECT_EQ(whitefirst().count(moves[0]), 1u) << moves[0];
+}
+
+TEST(Uci, QuitAndTheEndOfInputExitWithStatusZero) {
+    const runresult quit = runtchess({}, "uci\nquit\nisready\n");
+    EXPECT_TRUE(endedcleanly(quit)) << quit.out;
+    EXPECT_EQ(quit.out.find("readyok"), std::string::npos) << quit.out;
+    const runresult eof = runtchess({}, "uci\nisready\n");
+    EXPECT_TRUE(endedcleanly(eof)) << eof.out;
+    EXPECT_NE(eof.out.find("readyok"), std::string::npos) << eof.out;
+}
+
+// ----------------------------------------------------------------- commands
+
+TEST(Uci, OptionsDebugAndRegister) {
+    const lines out = afteruci("setoption name Move Overhead value 100\n"
+                               "setoption name move overhead value 20\n"
+                               "setoption name Move Overhead value lots\n"
+                               "setoption name Move Overhead value 6000\n"
+                               "setoption name Ponder value true\n"
+                               "setoption name Clear Hash\n"
+                               "setoption name Hash value 64\n"
+                               "setoption name Skill Level value 3\n"
+                               "setoption value 3\n"
+                               "register later\n"
+                               "register name Someone code 1234\n"
+                               "debug on\n"
+                               "debug off\n"
+                               "stop\n"
+                               "ponderhit\n"
+                               "isready\n");
+    EXPECT_EQ(out, (lines{"info string Move Overhead takes 0 to 5000 ms, not lots",
+                          "info string Move Overhead takes 0 to 5000 ms, not 6000",
+                          "info string the table is fixed at 2000000 entries (24 MB); Hash is not "
+                          "an option",
+                          "info string unknown option Skill Level",
+                          "info string setoption needs a name", "readyok"}));
+}
+
+// The debug mode shows the time plan of a search on the clock.
+TEST(Uci, DebugShowsTheTimePlan) {
+    const lines out = afteruci("debug on\nsetoption name Move Overhead value 0\n"
+                               "go wtime 60000 btime 60000\n");
+    // 60000 / 30 = 2000 ms target: half of it to deepen, three times it at most.
+    EXPECT_EQ(countof(out, "info string time soft 1000 hard 6000 ms"), 1u)
+        << ::testing::PrintToString(out);
+    EXPECT_TRUE(wellformed(out));
+}
+
+TEST(Uci, EveryGoSearchesThePositionOfTheLastPositionCommand) {
+    const lines out = afteruci("position startpos moves e2e4\ngo depth 2\ngo depth 3\n"
+                               "position startpos moves d2d4 d7d5\ngo nodes 500\n");
+    EXPECT_TRUE(wellformed(out));
+    const lines moves = bestmoves(out);
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_TRUE(legalfrom({"e2e4"}, moves[0])) << moves[0];
+    EXPECT_TRUE(legalfrom({"e2e4"}, moves[1])) << moves[1];
+    EXPECT_TRUE(legalfrom({"d2d4", "d7d5"}, moves[2])) << moves[2];
+}
+
+struct badmovecase {
+    const char* name;
+    const char* moves; // after "position startpos moves"
+    const char* bad;   // the word named
+    const char* good;  // the moves that stand
+};
+void PrintTo(const badmovecase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const badmovecase badmoves[] = {
+    {"knightJump", "e2e4 e7e5 g1g3 b8c6", "g1g3", "e2e4 e7e5"},
+    {"wrongSide", "e2e4 e2e3", "e2e3", "e2e4"},
+    {"castleThroughPieces", "e2e4 e7e5 e1g1", "e1g1", "e2e4 e7e5"},
+    {"upperCase", "e2e4 E7E5", "E7E5", "e2e4"},
+    {"letterOnAPlainMove", "e2e4q", "e2e4q", ""},
+    {"promotionWithoutItsLetter", "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8", "b7a8",
+     "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6"},
+    {"promotionToAKing", "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8k", "b7a8k",
+     "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6"},
+    {"notAMove", "e2e4 xyzzy e7e5", "xyzzy", "e2e4"},
+    {"offTheBoard", "e2e4 e7e9", "e7e9", "e2e4"},
+};
+
+class BadMove : public ::testing::TestWithParam<badmovecase> {};
+
+// The position stops before the bad move and is then searched exactly as
+// the one the good moves alone set.
+TEST_P(BadMove, NamedAndThePositionIsSetBeforeIt) {
+    const badmovecase& c = GetParam();
+    const lines out = afteruci(fixed + "position startpos moves " + c.moves + "\ngo depth 4\n");
+    const lines expected = afteruci(fixed + "position startpos moves " + c.good + "\ngo depth 4\n");
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(starts(out[0], std::string("info string illegal move ") + c.bad)) << out[0];
+    EXPECT_EQ(searchoutput(out), searchoutput(expected));
+    EXPECT_TRUE(wellformed(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, BadMove, ::testing::ValuesIn(badmoves),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Uci, APromotionIsTypedWithItsLetter) {
+    const std::string moves = "a2a4 b7b5 a4b5 a7a6 b5a6 c8b7 a6b7 b8c6 b7a8n";
+    const lines out = afteruci("position startpos moves " + moves + "\ngo depth 1\n");
+    EXPECT_TRUE(wellformed(out));
+    const lines best = bestmoves(out);
+    ASSERT_EQ(best.size(), 1u);
+    // Black to move, with a white knight on a8.
+    replay r;
+    std::istringstream in(moves);
+    for (std::string m; in >> m;) ASSERT_TRUE(r.play(m)) << m;
+    EXPECT_EQ(r.ranks()[0].substr(0, 3), "|N|") << r.ranks()[0];
+    EXPECT_TRUE(legalfrom({"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6", "b7a8n"},
+                          best[0]))
+        << best[0];
+}
+
+TEST(Uci, ABadFenLeavesThePositionAsItWas) {
+    const std::string good = "position fen " + kiwipete + "\n";
+    const lines expected = afteruci(fixed + good + "go depth 4\n");
+    for (const std::string& bad : std::vector<std::string>{
+             "position fen 8/8/8 w - - 0 1", "position fen " + kiwipete.substr(0, 20),
+             "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+             "position fen 7k/8/5QK1/8/8/8/8/8 w - - 0 1", "position fen", "position",
+             "position sideways"}) {
+        const lines out = afteruci(fixed + good + bad + "\ngo depth 4\n");
+        ASSERT_FALSE(out.empty()) << bad;
+        EXPECT_TRUE(starts(out[0], "info string bad fen") || starts(out[0], "info string position"))
+            << bad << ": " << out[0];
+        EXPECT_EQ(searchoutput(out), searchoutput(expected)) << bad;
+    }
+}
+
+struct endcase {
+    const char* name;
+    std::string position;
+    std::string info;
+};
+void PrintTo(const endcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const endcase ends[] = {
+    {"mated", "position fen " + matedfen, "info depth 0 score mate 0"},
+    {"stalemated", "position fen " + stalematefen, "info depth 0 score cp 0"},
+    {"foolsMate", "position startpos moves f2f3 e7e5 g2g4 d8h4", "info depth 0 score mate 0"},
+};
+class NoMove : public ::testing::TestWithParam<endcase> {};
+
+TEST_P(NoMove, BestmoveIsTheNullMove) {
+    const endcase& c = GetParam();
+    for (const std::string go : {"go depth 3", "go wtime 1000 btime 1000", "go movetime 10"}) {
+        const lines out = afteruci(c.position + "\n" + go + "\n");
+        EXPECT_EQ(out, (lines{c.info, "bestmove 0000"})) << go;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Uci, NoMove, ::testing::ValuesIn(ends),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Black, lost, can bring back a position of the game: with the moves that
+// made it, that move is a draw; from the same position without them, it is
+// the loss it looks like.
+TEST(Uci, RepetitionSeesTheWholeMoveList) {
+    const std::string fen = "6k1/8/8/8/8/8/5Q2/6K1 b - - 0 1";
+    const lines repeated =
+        afteruci("position fen " + fen + " moves g8h8 g1h1 h8g8 h1g1\ngo depth 1\n");
+    const lines fresh = afteruci("position fen " + fen + "\ngo depth 1\n");
+    EXPECT_EQ(scoreof(lastinfo(repeated)), "cp 0") << lastinfo(repeated);
+    EXPECT_EQ(bestmoves(repeated), lines{"g8h8"});
+    const std::string score = scoreof(lastinfo(fresh));
+    ASSERT_TRUE(starts(score, "cp ")) << score;
+    EXPECT_LT(std::stoi(score.substr(3)), -500) << score;
+}
+
+// The fifty-move count runs on through the move list from the text's clock.
+TEST(Uci, TheFiftyMoveCountRunsThroughTheMoveList) {
+    const std::string moves = " moves g8h8 f2f3 h8g8 f3f4\ngo depth 2\n";
+    const lines drawn = afteruci("position fen 6k1/8/8/8/8/8/5Q2/6K1 b - - 94 60" + moves);
+    const lines notyet = afteruci("position fen 6k1/8/8/8/8/8/5Q2/6K1 b - - 93 60" + moves);
+    EXPECT_EQ(scoreof(lastinfo(drawn)), "cp 0") << lastinfo(drawn);
+    const std::string score = scoreof(lastinfo(notyet));
+    ASSERT_TRUE(starts(score, "cp ")) << score;
+    EXPECT_LT(std::stoi(score.substr(3)), -500) << score;
+}
+
+// A new game clears the table: the same search from it visits the same
+// nodes, where the table of the first search would have cut the second.
+TEST(Uci, UcinewgameStartsAFreshGame) {
+    const std::string search = "position fen " + kiwipete + "\ngo depth 5\n";
+    const lines once = afteruci(fixed + search);
+    const lines renewed = afteruci(fixed + search + "ucinewgame\n" + search);
+    const lines kept = afteruci(fixed + search + search);
+    ASSERT_EQ(bestmoves(renewed).size(), 2u);
+    const lines first = searchoutput(once);
+    lines second = searchoutput(renewed);
+    second.erase(second.begin(), second.begin() + static_cast<long>(first.size()));
+    EXPECT_EQ(second, first);
+    EXPECT_NE(searchoutput(kept), searchoutput(renewed));
+}
+
+// ----------------------------------------------------------------- output
+
+TEST(Uci, MateScoresCountMovesFromTheLine) {
+    const lines mating = afteruci("position fen " + mateinone + "\ngo depth 3\n");
+    EXPECT_TRUE(wellformed(mating));
+    EXPECT_EQ(scoreof(lastinfo(mating)), "mate 1");
+    EXPECT_EQ(bestmoves(mating), lines{"a1a8"});
+    const lines mated = afteruci("position fen " + matedinone + "\ngo depth 3\n");
+    EXPECT_TRUE(wellformed(mated));
+    EXPECT_EQ(scoreof(lastinfo(mated)), "mate -1");
+}
+
+TEST(Uci, PromotionsAndCastlingInCoordinates) {
+    const lines promotion =
+        afteruci(fixed + "position fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8\n"
+                         "go depth 5\n");
+    EXPECT_TRUE(wellformed(promotion));
+    EXPECT_EQ(bestmoves(promotion), lines{"d7c8q"});
+    const lines castling =
+        afteruci(fixed + "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w "
+                         "KQkq - 1 5\ngo depth 5\n");
+    EXPECT_TRUE(wellformed(castling));
+    EXPECT_EQ(bestmoves(castling), lines{"e1g1"});
+}
+
+// However short the search, a line of play comes before the move.
+TEST(Uci, TheShortestSearchesShowALine) {
+    for (const std::string go :
+         {"go nodes 1", "go movetime 1", "go movetime 0", "go wtime 1 btime 1",
+          "go wtime 0 btime 0", "go wtime -50 btime -50", "go depth 1", "go mate 1",
+          "go wtime 1 btime 100000", "go nodes 1 movestogo 1"}) {
+        const lines out = afteruci("position fen " + kiwipete + "\n" + go + "\n");
+        EXPECT_TRUE(wellformed(out)) << go;
+        const lines moves = bestmoves(out);
+        ASSERT_EQ(moves.size(), 1u) << go;
+        EXPECT_NE(moves[0], "0000") << go;
+        EXPECT_TRUE(std::regex_match(lastinfo(out), infopattern)) << go << ": " << lastinfo(out);
+    }
+}
+
+// "go depth N" is the designed search with depth setting N: the same nodes
+// and the same move as tchess-bench's search of that position.
+TEST(Uci, GoDepthIsTheBenchSearch) {
+    constexpr int depth = 5;
+    // tchess-bench's positions, in its order.
+    const std::vector<std::pair<std::string, std::string>> positions = {
+        {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"ruylopez", "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3"},
+        {"italian", "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5"},
+        {"quiet", "r2q1rk1/pp1nbppp/2p1pn2/3p4/2PP4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 10"},
+        {"kiwipete", kiwipete},
+        {"tactical", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
+        {"promotion", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},
+        {"rookending", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+        {"pawnending", "8/pp3k2/2p2p2/3p2p1/3P2P1/2P2P2/PP3K2/8 w - - 0 1"},
+        {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"},
+    };
+    FILE* pipe = popen((std::string(TCHESS_BENCH) + " " + std::to_string(depth)).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    ASSERT_EQ(pclose(pipe), 0) << text;
+    const lines benchlines = splitlines(text);
+    ASSERT_GE(benchlines.size(), positions.size());
+    for (size_t i = 0; i < positions.size(); i++) {
+        // " 5 kiwipete    e2a6   nodes     109499  time     41 ms"
+        const auto w = words(benchlines[i]);
+        ASSERT_GE(w.size(), 5u) << benchlines[i];
+        ASSERT_EQ(w[1], positions[i].first) << benchlines[i];
+        std::string move = w[2];
+        for (char& c : move) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const long long nodes = std::stoll(w[4]);
+
+        const lines out = afteruci(fixed + "position fen " + positions[i].second + "\ngo depth " +
+                                   std::to_string(depth) + "\n");
+        EXPECT_TRUE(wellformed(out)) << positions[i].first;
+        const std::string last = lastinfo(out);
+        EXPECT_EQ(field(last, "depth"), depth) << positions[i].first << ": " << last;
+        EXPECT_EQ(field(last, "nodes"), nodes) << positions[i].first << ": " << last;
+        EXPECT_EQ(bestmoves(out), lines{move}) << positions[i].first;
+    }
+}
+
+// ----------------------------------------------------------------- during a search
+
+// isready is answered at the search's first look at its input, and the
+// search goes on as if nothing had come: the same iterations, nodes and move.
+TEST(Uci, IsreadyDuringASearchLeavesItAlone) {
+    const std::string search = fixed + "position fen " + kiwipete + "\ngo depth 6\n";
+    const lines quiet = afteruci(search);
+    const lines asked = afteruci(search + "isready\n");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0], "readyok"); // before the first iteration's line
+    EXPECT_EQ(searchoutput(asked), searchoutput(quiet));
+    EXPECT_EQ(countof(asked, "readyok"), 1u);
+}
+
+TEST(Uci, IsreadyWhileSearchingInASession) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos");
+    s.send("go infinite");
+    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
+    const size_t before = s.mark();
+    s.send("isready");
+    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    // The search goes on: a deeper iteration follows, no bestmove yet.
+    ASSERT_NE(s.waitforprefix("info depth 5 "), "");
+    for (const auto& l : s.since(before)) EXPECT_FALSE(starts(l, "bestmove")) << l;
+    s.send("stop");
+    const std::string best = s.waitforprefix("bestmove ");
+    ASSERT_NE(best, "");
+    EXPECT_EQ(whitefirst().count(words(best)[1]), 1u) << best;
+    EXPECT_TRUE(wellformed(afteruciok(s.seen())));
+    EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(Uci, StopEndsGoInfinite) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos moves e2e4");
+    s.send("go infinite");
+    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
+    s.send("stop");
+    const std::string best = s.waitforprefix("bestmove ");
+    ASSERT_NE(best, "");
+    EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
+    // One bestmove only, and the program still listens.
+    s.send("isready");
+    EXPECT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    size_t count = 0;
+    for (const auto& l : s.seen()) count += starts(l, "bestmove");
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(s.finish(), 0);
+}
+
+TEST(Uci, StopInAScriptEndsGoInfinite) {
+    const lines out = afteruci("position startpos\ngo infinite\nstop\nisready\n");
+    EXPECT_TRUE(wellformed(out));
+    EXPECT_EQ(bestmoves(out).size(), 1u);
+    EXPECT_EQ(countof(out, "readyok"), 1u);
+}
+
+TEST(Uci, QuitDuringASearchEndsTheProgram) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos");
+    s.send("go infinite");
+    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
+    s.send("quit");
+    EXPECT_EQ(s.waitexit(), 0);
+    // A search that would run for hours was scripted to be quit at once.
+    const runresult r = runtchess({}, "uci\nposition startpos\ngo infinite\nquit\n");
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+}
+
+TEST(Uci, TheEndOfInputEndsASearch) {
+    runoptions o;
+    o.closeearly = true;
+    const runresult r = runtchess({}, "uci\nposition startpos\ngo infinite\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+}
+
+// A mate ends the deepening, but go infinite still waits for stop.
+TEST(Uci, GoInfiniteReachingAMateWaitsForStop) {
+    for (const std::string go :
+         {"go infinite", "go infinite depth 2", "go ponder wtime 500 btime 500"}) {
+        ucisession s;
+        ASSERT_TRUE(s.ok());
+        s.send("position fen " + mateinone);
+        s.send(go);
+        ASSERT_NE(s.waitfor([](const std::string& l) {
+            return l.find("score mate 1 ") != std::string::npos;
+        }),
+                  "")
+            << go;
+        s.send("isready");
+        ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok") << go;
+        for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << go << ": " << l;
+        s.send(go == "go infinite" ? "stop" : "ponderhit");
+        const std::string best = s.waitforprefix("bestmove ");
+        EXPECT_EQ(best, "bestmove a1a8") << go;
+        EXPECT_EQ(s.finish(), 0);
+    }
+}
+
+// A depth limit inside go infinite ends the deepening, not the wait.
+TEST(Uci, GoInfiniteWithADepthWaitsForStop) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos");
+    s.send("go infinite depth 3");
+    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
+    s.send("isready");
+    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    for (const auto& l : s.seen()) {
+        EXPECT_FALSE(starts(l, "bestmove")) << l;
+        EXPECT_FALSE(starts(l, "info depth 4")) << l;
+    }
+    // The front end moves on without a stop: the held move comes first.
+    s.send("position startpos moves e2e4");
+    s.send("go depth 1");
+    ASSERT_NE(s.waitforprefix("bestmove "), "");
+    ASSERT_NE(s.waitforprefix("bestmove "), "");
+    const lines moves = bestmoves(s.seen());
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(whitefirst().count(moves[0]), 1u) << moves[0];
+    EXPECT_TRUE(legalfrom({"e2e4"}, moves[1])) << moves[1];
+    EXPECT_EQ(s.finish(), 0);
+}
+
+// After ponderhit the clock of the go applies, from then on.
+TEST(Uci, PonderhitPutsTheSearchOnTheClock) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos moves e2e4");
+    s.send("go ponder wtime 2000 btime 2000");
+    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
+    s.send("isready");
+    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << l;
+    s.send("ponderhit");
+    const std::string best = s.waitforprefix("bestmove ");
+    ASSERT_NE(best, "");
+    EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
+    EXPECT_EQ(s.finish(), 0);
+}
+
+} // namespace

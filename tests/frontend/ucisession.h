@@ -1,0 +1,53 @@
+// A conversation with the real tchess binary over its pipes, one line at a
+// time, for what a script sent all at once cannot show: what the program
+// says while it searches, and what it holds back until asked.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tchess::testing {
+
+class ucisession {
+  public:
+    // Starts the program and switches it to UCI; `ok()` tells whether it
+    // answered "uciok".
+    ucisession();
+    ~ucisession();
+    ucisession(const ucisession&) = delete;
+    ucisession& operator=(const ucisession&) = delete;
+
+    bool ok() const { return started; }
+    void send(const std::string& line);
+    // The first line not yet looked at that satisfies `wanted`, reading as
+    // needed; the lines before it count as looked at. "" when the program
+    // ends or `timeout` seconds pass first (a hang, never slowness: the
+    // timeouts are generous).
+    std::string waitfor(const std::function<bool(const std::string&)>& wanted, double timeout = 60);
+    std::string waitforprefix(const std::string& prefix, double timeout = 60);
+    // Every line read so far, in order.
+    const std::vector<std::string>& seen() const { return lines; }
+    // Lines read since the mark.
+    size_t mark() const { return lines.size(); }
+    std::vector<std::string> since(size_t mark) const;
+    // Closes its input and waits for the exit; its status, or -1 when it
+    // did not exit by itself within `timeout` seconds (it is then killed).
+    int finish(double timeout = 30);
+    // Waits for the exit without closing the input.
+    int waitexit(double timeout = 30);
+
+  private:
+    bool readmore(double seconds);
+    pid_t pid = -1;
+    int in = -1, out = -1;
+    std::string pending;
+    std::vector<std::string> lines;
+    size_t next = 0; // the first line waitfor has not looked at
+    bool started = false, ended = false;
+    int status = -1;
+};
+
+} // namespace tchess::testing
