@@ -19,19 +19,23 @@ int64_t bounded(int64_t v) {
 } // namespace
 
 timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead) {
-    const int64_t usable = atleast1(bounded(left) - std::clamp<int64_t>(overhead, 0, longest));
+    const int64_t reserve = std::clamp<int64_t>(overhead, 0, longest);
+    const int64_t clockleft = bounded(left);
+    const int64_t usable = atleast1(clockleft - reserve);
     const int64_t inc = std::clamp<int64_t>(increment, 0, longest);
     const int64_t moves = movestogo > 0 ? std::min(movestogo, maxmovestogo) : suddendeathmoves;
 
-    // An even share of what is left, plus most of the increment that comes
-    // back after the move; never half the clock on one move.
-    int64_t target = usable / moves + inc * 3 / 4;
+    // What the moves to come may spend between them: the clock and the
+    // increments still to come, less the reserve for every one of them
+    // (the front end's delay is paid on each move, not once). An even share
+    // of that is the target, never half the clock on one move.
+    const int64_t pool = clockleft + inc * (moves - 1) - reserve * (moves + 1);
+    int64_t target = pool > 0 ? pool / moves : 0;
     target = std::min(target, usable / 2);
     // An iteration costs a few times the one before it: stopping the
     // deepening at half the target spends about the target on average,
     // and the hard limit leaves room for the iteration under way.
-    int64_t hard = std::min(target * 3, usable * 3 / 4);
-    hard = atleast1(hard);
+    const int64_t hard = atleast1(std::min(target * 3, usable * 3 / 4));
     const int64_t soft = std::min(atleast1(target / 2), hard);
     return {soft, hard};
 }

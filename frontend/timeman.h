@@ -19,13 +19,13 @@ struct timeplan {
 };
 
 // Moves a clock without a control ("sudden death") is shared out over.
-constexpr int32_t suddendeathmoves = 30;
+constexpr int32_t suddendeathmoves = 40;
 // Moves to the control are counted up to this many.
 constexpr int32_t maxmovestogo = 50;
 
 // `left` and `increment` for the side to move; `movestogo` 0 when the
-// clock has no control; `overhead` the reserve for the front end's own
-// delays, never spent.
+// clock has no control; `overhead` the front end's delay on every move,
+// kept in reserve for each move to come and never spent.
 timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead);
 
 // A fixed time for the move: all of it but the reserve, as a hard limit.

@@ -73,6 +73,28 @@ int matemoves = 0; // the last mate length the board confirmed, signed
 searchend lastend;
 pvlist finalpv; // the line at the end of the search
 
+// The front end's own delay on each move, as its clock shows it: what it
+// charged for our last move beyond what we spent from its go (or
+// ponderhit) to our bestmove. When it is larger than the Move Overhead it
+// takes its place as the reserve, for a front end (or a protocol adaptor,
+// or a loaded machine) slower than the option says.
+int64_t measuredlag = 0;
+bool clockrunning = false; // this search is on the front end's clock
+clock::time_point clockstart;
+bool havelast = false;
+int lastside = none;
+int64_t lastleft = 0, lastinc = 0, lastspent = 0;
+int64_t thisleft = 0, thisinc = 0;
+
+constexpr int64_t maxlag = 1000; // more is another clock, not a delay
+
+void noteclock(int side, int64_t left) {
+    if (!havelast || lastside != side) return;
+    const int64_t lag = lastleft + lastinc - left - lastspent;
+    if (lag < 0 || lag > maxlag) return;
+    measuredlag = lag > measuredlag ? lag : (3 * measuredlag + lag) / 4;
+}
+
 // A bestmove held back until stop or ponderhit.
 bool holding = false;
 char heldline[64];
@@ -276,10 +298,25 @@ void uciend(const searchend& end) {
     if (end.pv) finalpv = *end.pv;
 }
 
+void bestmoveout(const char* line) {
+    std::printf("%s\n", line);
+    if (clockrunning) {
+        lastspent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - clockstart)
+                        .count();
+        lastleft = thisleft;
+        lastinc = thisinc;
+        lastside = tomove;
+        havelast = true;
+    } else {
+        havelast = false;
+    }
+    clockrunning = false;
+}
+
 void releasebestmove() {
     if (!holding) return;
     holding = false;
-    std::printf("%s\n", heldline);
+    bestmoveout(heldline);
 }
 
 // ----------------------------------------------------------------- input during a search
@@ -287,6 +324,10 @@ void releasebestmove() {
 void ponderhit() {
     if (!pondering) return;
     pondering = false;
+    if (ponderclock) {
+        clockrunning = true;
+        clockstart = clock::now();
+    }
     if (ponderclock && searching) {
         // The clock runs for us from now on.
         const int64_t now = searchms();
@@ -442,6 +483,8 @@ void setoption(const char* p) {
 }
 
 void newgame() {
+    havelast = false;
+    measuredlag = 0;
     initgame();
     board.flags.ply = 0;
     board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
@@ -613,7 +656,9 @@ goparams readgo(const char* p) {
 
 void finishgo(const char* line) {
     if (quitting || !(infinite || pondering) || stopheard) {
-        std::printf("%s\n", line);
+        // A ponder search stopped was not on our clock after all.
+        if (pondering) clockrunning = false;
+        bestmoveout(line);
         return;
     }
     holding = true;
@@ -652,12 +697,18 @@ void go(const char* p) {
     const int64_t inc = tomove == white ? g.winc : g.binc;
     bool timed = false;
     timeplan plan = {0, 0};
+    clockrunning = false;
     if (left != goparams::absent) {
+        noteclock(tomove, left);
+        thisleft = left;
+        thisinc = inc;
+        clockrunning = !pondering && !infinite;
+        clockstart = gotime;
         plan = clockplan(left, inc,
                          static_cast<int32_t>(g.movestogo > maxmovestogo
                                                   ? maxmovestogo
                                                   : (g.movestogo < 0 ? 0 : g.movestogo)),
-                         moveoverhead);
+                         moveoverhead > measuredlag ? moveoverhead : measuredlag);
         timed = true;
     }
     if (g.movetime != goparams::absent) {

@@ -16,23 +16,24 @@ struct plancase {
 
 TEST(TimeManager, WorkedCases) {
     const plancase cases[] = {
-        // A minute, sudden death: 59970 / 30 = 1999 a move.
-        {60000, 0, 0, 30, 999, 5997},
-        // The same with a second back per move: 1999 + 750.
-        {60000, 1000, 0, 30, 1374, 8247},
-        // Forty moves in five minutes: 299970 / 40.
-        {300000, 0, 40, 30, 3749, 22497},
+        // A minute, sudden death: 60000 less 41 reserves of 30, over 40 moves.
+        {60000, 0, 0, 30, 734, 4407},
+        // The same with a second back per move: (60000 + 39000 - 1230) / 40.
+        {60000, 1000, 0, 30, 1222, 7332},
+        // Forty moves in five minutes: (300000 - 1230) / 40.
+        {300000, 0, 40, 30, 3734, 22407},
         // The last move before the control: half the clock at most as the
         // target, three quarters as the limit, never all of it.
         {10000, 0, 1, 30, 2492, 7477},
         // An increment larger than the clock: still half of it at most.
         {1000, 5000, 0, 30, 242, 727},
-        // A clock inside the reserve: a move at once.
+        // A clock inside the reserves: a move at once.
+        {1000, 0, 0, 30, 1, 1},
         {20, 0, 0, 30, 1, 1},
         {0, 0, 0, 30, 1, 1},
         {-500, 0, 0, 30, 1, 1},
         // No reserve at all.
-        {3000, 0, 0, 0, 50, 300},
+        {3000, 0, 0, 0, 37, 225},
         // More moves to go than counted.
         {100000, 0, 500, 0, 1000, 6000},
     };

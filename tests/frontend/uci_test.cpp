@@ -231,8 +231,8 @@ TEST(Uci, OptionsDebugAndRegister) {
 TEST(Uci, DebugShowsTheTimePlan) {
     const lines out = afteruci("debug on\nsetoption name Move Overhead value 0\n"
                                "go wtime 60000 btime 60000\n");
-    // 60000 / 30 = 2000 ms target: half of it to deepen, three times it at most.
-    EXPECT_EQ(countof(out, "info string time soft 1000 hard 6000 ms"), 1u)
+    // 60000 / 40 = 1500 ms target: half of it to deepen, three times it at most.
+    EXPECT_EQ(countof(out, "info string time soft 750 hard 4500 ms"), 1u)
         << ::testing::PrintToString(out);
     EXPECT_TRUE(wellformed(out));
 }
