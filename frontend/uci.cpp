@@ -10,6 +10,7 @@
 #include "eval/squaretable.h"
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
+#include "frontend/setup.h"
 #include "frontend/timeman.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
@@ -482,11 +483,10 @@ void setoption(const char* p) {
     }
 }
 
-void newgame() {
+void freshgame() {
     havelast = false;
     measuredlag = 0;
-    initgame();
-    board.flags.ply = 0;
+    newgame();
     board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
     flaglist[0] = board.flags;
     havebase = false;
@@ -498,8 +498,10 @@ void newgame() {
 // The game from a FEN text: the position, its history and a fresh phase
 // for the square tables; the board is untouched when the text is bad.
 int setbase(const char* fen, const char** error) {
-    const int side = loadfen(fen, error);
+    const int side = setupgame(fen, error);
     if (!side) return 0;
+    // The phase of an earlier game must not carry over: its base tables
+    // may already be those of a later phase.
     initsquaretable();
     return side;
 }
@@ -809,7 +811,7 @@ bool ucicommand(const char* line) {
         setoption(p);
     } else if (is(command, "register")) {
     } else if (is(command, "ucinewgame")) {
-        newgame();
+        freshgame();
     } else if (is(command, "position")) {
         position(p);
     } else if (is(command, "go")) {
