@@ -130,6 +130,9 @@ struct finishedcase {
     std::string fen;
     std::string result;
 };
+void PrintTo(const finishedcase& c, std::ostream* os) {
+    *os << c.name;
+}
 const finishedcase finishedcases[] = {
     {"mate", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "1-0 {White mates}"},
     {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "1/2-1/2 {Stalemate}"},
@@ -156,6 +159,9 @@ struct badcase {
     std::string fen;
     std::string reason;
 };
+void PrintTo(const badcase& c, std::ostream* os) {
+    *os << c.name;
+}
 const badcase badcases[] = {
     {"nineInARank", "rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
      "a rank holds more than eight squares"},
@@ -213,6 +219,9 @@ struct editcase {
     std::string script; // after xboard, protover, new, force
     moveset listed;
 };
+void PrintTo(const editcase& c, std::ostream* os) {
+    *os << c.name;
+}
 const editcase editcases[] = {
     // The side to move stays: Black, after a2a3.
     {"sideToMoveUnchanged", "a2a3\nedit\n#\nKe1\nPe2\nRa1\nRh1\nc\nKe8\n.\nlist\n", blackking},
