@@ -19,7 +19,9 @@ bool among(const char* word, const char* const* words) {
     return false;
 }
 
-const char* const thinkingwords[] = {"post", "nopost", "easy", "hard", "time", "otim", nullptr};
+// "go" asks for what is already so: the engine plays the side to move.
+const char* const thinkingwords[] = {"post", "nopost", "easy", "hard",
+                                     "time", "otim",   "go",   nullptr};
 const char* const analysiswords[] = {"post", "nopost", "easy", "hard", "time",
                                      "otim", "ping",   ".",    nullptr};
 const char* const stopwords[] = {"force", "new",   "result", "undo",    "remove",

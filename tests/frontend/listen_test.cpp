@@ -173,6 +173,16 @@ TEST(Stop, TheStoppedMoveNeverComesLater) {
     EXPECT_GT(at(out, "pong 2"), moveat(out));
 }
 
+// "go" while the engine already thinks on its move asks for nothing new:
+// one move, not a second one for the other side after it.
+TEST(WhileThinking, GoChangesNothing) {
+    const runresult r = runtchess({}, deep + "go\n?\nping 1\n");
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    EXPECT_EQ(computermoves(out).size(), 1u) << r.out;
+    EXPECT_GT(at(out, "pong 1"), moveat(out));
+}
+
 // "exit" outside analysis stops nothing for good: the search starts again.
 TEST(Stop, ExitOutsideAnalysisThenMoveNow) {
     const runresult r = runtchess({}, deep + "exit\n?\n");
