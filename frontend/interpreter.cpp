@@ -104,6 +104,7 @@ struct commandline {
     const char* word;
     int side;
     const movelist* legal;
+    bool searching() const { return legal == nullptr; }
 };
 
 // A command's result: keep reading, a flow code, or "not this command after
@@ -170,7 +171,9 @@ int timecommand(const commandline& c) {
         // Under "st" every move has its fixed time, whatever the clock says.
         if (fixedtime == 0) maxtime = static_cast<int>(static_cast<int64_t>(n) * 10 / 40000);
     }
-    maxdepth = 32;
+    // During a search maxdepth counts its iterations; the next search sets
+    // it afresh anyway.
+    if (!c.searching()) maxdepth = 32;
     return keepreading;
 }
 

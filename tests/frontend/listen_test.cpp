@@ -173,6 +173,21 @@ TEST(Stop, TheStoppedMoveNeverComesLater) {
     EXPECT_GT(at(out, "pong 2"), moveat(out));
 }
 
+// The settings come and go during the search without stopping it: "?"
+// then ends the first iteration after its first root move (exit line 1.1).
+// Had any of them stopped it, the search would have begun again under
+// "time 3999" (0 seconds) and ended after its first whole iteration (2.20).
+TEST(WhileThinking, SettingsDoNotStopTheSearch) {
+    const runresult r =
+        runtchess({}, deep + "time 3999\notim 3999\npost\nnopost\nhard\neasy\n?\n");
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    EXPECT_EQ(exitlines(out), (std::vector<std::pair<int, int>>{{1, 1}})) << r.out;
+    EXPECT_EQ(computermoves(out).size(), 1u);
+    EXPECT_LT(at(out, "hard (ponder not implemented)"), moveat(out));
+    EXPECT_GE(at(out, "hard (ponder not implemented)"), 0);
+}
+
 // "go" while the engine already thinks on its move asks for nothing new:
 // one move, not a second one for the other side after it.
 TEST(WhileThinking, GoChangesNothing) {
@@ -232,6 +247,10 @@ TEST(Post, ThinkingLinesOnlyAfterPost) {
     const runresult during = runtchess({}, xstart + "sd 4\ngo\npost\n");
     EXPECT_TRUE(endedcleanly(during));
     EXPECT_EQ(thinkinglines(splitlines(during.out)).size(), 4u) << during.out;
+
+    const runresult off = runtchess({}, xstart + "post\nnopost\nsd 4\ngo\n");
+    EXPECT_TRUE(endedcleanly(off));
+    EXPECT_TRUE(thinkinglines(splitlines(off.out)).empty()) << off.out;
 
     const runresult stopped = runtchess({}, xstart + "post\nsd 4\ngo\nnopost\n");
     EXPECT_TRUE(endedcleanly(stopped));
