@@ -67,6 +67,10 @@ scripts += [
     "xboard\nprotover 2\ntime 100\notim 100\nlevel 40 5 0\nst 1\nsd 3\ngo\nforce\nresult 1-0 {x}\n",
     "xboard\nnew\nrandom\ngo\nsetboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nremove\nremove\nnew\n",
     "xboard\nusermove e2e4\ndraw\nhint\nbk\ncomputer\nname x\n",
+    "sd 2147483647\ngo\nst 99999999999999999999\ngo\nsd -2147483648\ngo\n",
+    "xboard\ntime -2147483648\notim 2147483647\ngo\ntime 99999999999\nst -1\ngo\n",
+    "xboard\nlevel 0 99999:99 99999\ntime 1\ngo\nlevel 2147483647 0 -5\ngo\n",
+    "set_depth 2147483648\ngo\nset_depth -99999999999\ngo\nping 99999999999999999999\n",
 ]
 write("console", scripts)
 
