@@ -134,10 +134,14 @@ int gameloop() {
             movelimits();
             startlistening();
             searchpoll = xboard != 0 ? xboardpoll : consolepoll;
+            const int resigns = resigncounter;
             findbestmove(side);
             searchpoll = nullptr;
             if (stopwhy == stopcause::quit) return 0;
-            if (stopwhy == stopcause::command) continue;
+            if (stopwhy == stopcause::command) {
+                resigncounter = resigns; // no move, so no hopeless move either
+                continue;
+            }
             if (xboard != 0 && resigncounter == 3) {
                 // The front end has ended the game on "resign": a move now
                 // would be out of turn, or taken for one of the next game.
@@ -175,16 +179,18 @@ int gameloop() {
                 side = white;
                 humanboth = 0;
                 break;
-            case flowsetup: {
+            case flowsetup:
                 side = sidefromply();
                 displayboard();
-                const int code = evalgame(opponent[side]);
-                if (code != 4 && analyzing == 0) {
-                    announce(code, opponent[side]);
-                    gameover = true;
+                if (analyzing == 0) {
+                    // A position that is already over ends the game.
+                    const int code = evalgame(opponent[side]);
+                    if (code != 4) {
+                        announce(code, opponent[side]);
+                        gameover = true;
+                    }
                 }
                 break;
-            }
             case flowexit:
                 analyzing = 0;
                 humanboth = 1;

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "frontend/listen.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 
@@ -35,8 +36,11 @@ void modeiteration(const iterationinfo& info) {
         xboarditeration(info);
 }
 
+// A search stopped without a move (a command came, or the end) has nothing
+// to report: no move follows, and no resignation is counted for it.
 void modeend(const searchend& end) {
-    if (analyzing == 0) consoleend(end);
+    if (analyzing == 0 && stopwhy != stopcause::command && stopwhy != stopcause::quit)
+        consoleend(end);
 }
 
 } // namespace

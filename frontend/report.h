@@ -19,7 +19,8 @@ void consolereports();
 
 // Installs reports that follow the mode: in xboard mode the protocol's line
 // only after "post" (always in analysis), at the console the designed line;
-// in analysis no exit line and no resignation.
+// in analysis, and after a search stopped without a move, no exit line and
+// no resignation.
 void protocolreports();
 
 } // namespace tchess

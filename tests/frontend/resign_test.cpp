@@ -42,4 +42,18 @@ TEST(XboardResign, ThirdHopelessSearchResignsWithoutAMove) {
     EXPECT_EQ(std::count(listed->begin(), listed->end(), ' '), 20);
 }
 
+// A search stopped without a move counts for no resignation and says
+// nothing of one: three of them in a row leave the engine playing on.
+TEST(XboardResign, StoppedSearchesCountForNothing) {
+    const runresult r = runtchess(
+        {}, lostqueen + "sd 25\ngo\nforce\ngo\nforce\ngo\nforce\nsd 1\ngo\nping 1\n");
+    EXPECT_TRUE(endedcleanly(r));
+    const auto out = splitlines(r.out);
+    // Only the last search, which ends by itself, is hopeless.
+    EXPECT_EQ(std::count(out.begin(), out.end(), "TarnwickChess thinking about resigning"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "resign"), 0);
+    EXPECT_EQ(computermoves(out).size(), 1u);
+    EXPECT_NE(std::find(out.begin(), out.end(), "pong 1"), out.end());
+}
+
 } // namespace
