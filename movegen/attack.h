@@ -88,9 +88,9 @@ namespace inlined {
 // first on a line from the king to an enemy slider that moves along it
 // (`lines`). When the king is not attacked, a move that is no king move and
 // no en-passant capture, from a square not in `lines`, cannot leave it
-// attacked: it empties only its `from` square and removes at most an enemy
-// piece, so no jump, pawn or king attack appears, and a slider's line to the
-// king opens only through `from`.
+// attacked: it empties only its `from` square, fills `to` and removes at
+// most the enemy piece that stood there, so no jump, pawn or king attack
+// appears, and a slider's line to the king opens only through `from`.
 struct kingwatch {
     int king;          // the king square the notes were made for
     int count;         // watched entries
