@@ -21,7 +21,8 @@
 #   XBOARD_EXTRA      extra xboard arguments, split on blanks; they come last, so they can
 #                     override the defaults (e.g. "-autoCallFlag false", or "-fUCI" for a UCI
 #                     engine, which xboard then runs through polyglot).
-#   XBOARD_DISPLAY    the X display number for Xvfb (default: the first free one).
+#   XBOARD_DISPLAY    the X display number for Xvfb (default, or when it is taken: the
+#                     first free one).
 #
 # Exit status: 0 when the match was clean, 1 when a check failed, 2 on a usage error.
 set -u
@@ -221,8 +222,11 @@ TIMEOUT=${XBOARD_TIMEOUT:-$((300 + per_game * GAMES))}
 stall=$(( 2 * TC_SECS + 30 > 120 ? 2 * TC_SECS + 30 : 120 ))
 STALL=${XBOARD_STALL:-$stall}
 read -r -a EXTRA <<< "${XBOARD_EXTRA:-}"
+# A display that is taken (or left locked) falls back to the first free one.
 DISPLAYARG="-a"
-[ -n "${XBOARD_DISPLAY:-}" ] && DISPLAYARG="-n $XBOARD_DISPLAY"
+if [ -n "${XBOARD_DISPLAY:-}" ] && [ ! -e "/tmp/.X${XBOARD_DISPLAY}-lock" ]; then
+  DISPLAYARG="-n $XBOARD_DISPLAY"
+fi
 
 export PATH="$PATH:/usr/games"
 for tool in xboard xvfb-run xauth fairymax timeout setsid awk; do
