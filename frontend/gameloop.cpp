@@ -63,23 +63,7 @@ int sidefromply() {
     return (board.flags.ply & 1) ? black : white;
 }
 
-// The computer's move in a game: the designed clock, and in xboard mode a
-// hard stop, since there a clock can be lost: at most twice the allotment
-// plus a second, and at most a quarter of the clock when it is known.
-void movelimits() {
-    limits = searchlimits{};
-    limits.seconds = maxtime;
-    limits.depth = depthsetting;
-    if (xboard == 0) return;
-    int64_t hard = 0;
-    if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
-    if (clockcs >= 0) {
-        int64_t quarter = static_cast<int64_t>(clockcs) * 10 / 4;
-        if (quarter < 1) quarter = 1;
-        if (hard == 0 || quarter < hard) hard = quarter;
-    }
-    limits.hardms = hard;
-}
+
 
 // Analysis: no limit but the deepest iteration; nothing of it is played,
 // and it counts for no resignation.
@@ -100,6 +84,23 @@ void analyse(int side) {
 }
 
 } // namespace
+
+void movelimits() {
+    limits = searchlimits{};
+    limits.seconds = maxtime;
+    limits.depth = depthsetting;
+    if (xboard == 0) return;
+    int64_t hard = 0;
+    if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
+    if (fixedtime != 0 && maxtime >= 1 && maxtime < notimelimit)
+        hard = 1000 * static_cast<int64_t>(maxtime);
+    if (clockcs >= 0) {
+        int64_t quarter = static_cast<int64_t>(clockcs) * 10 / 4;
+        if (quarter < 1) quarter = 1;
+        if (hard == 0 || quarter < hard) hard = quarter;
+    }
+    limits.hardms = hard;
+}
 
 int gameloop() {
     startlistening();

@@ -12,6 +12,13 @@ void initgame();
 // and generate moves but never search.
 void initmovegen();
 
+// The limits of the computer's next move, from the settings: the designed
+// clock, and in xboard mode, where a clock can be lost, a hard stop at twice
+// the allotment plus a second, at most the N seconds of "st N" (the
+// protocol's bound for every move), and at most a quarter of the clock when
+// "time" has told it.
+void movelimits();
+
 // Plays until the game is over (at the console) or until quit or the end of
 // input (in xboard mode, where one process plays game after game).
 int gameloop();
