@@ -45,6 +45,13 @@ timeplan movetimeplan(int64_t movetime, int64_t overhead) {
     return {hard, hard};
 }
 
+bool worthdeepening(int64_t elapsed, int64_t lastms, int64_t beforems, int64_t hardms) {
+    lastms = std::clamp<int64_t>(lastms, 0, longest);
+    int64_t growth = beforems > 0 ? lastms / beforems : 4;
+    growth = std::clamp<int64_t>(growth, 2, 8);
+    return bounded(elapsed) + lastms * growth <= hardms;
+}
+
 timeplan tighter(const timeplan& a, const timeplan& b) {
     return {std::min(a.softms, b.softms), std::min(a.hardms, b.hardms)};
 }

@@ -31,6 +31,13 @@ timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t o
 // A fixed time for the move: all of it but the reserve, as a hard limit.
 timeplan movetimeplan(int64_t movetime, int64_t overhead);
 
+// Whether a search on the clock should begin another iteration `elapsed`
+// ms after its start: the next one is expected to take the last one's
+// `lastms` times the growth from the one before (`beforems`, 0 when
+// unknown), between 2 and 8 times, and one the hard limit would cut short
+// is not begun.
+bool worthdeepening(int64_t elapsed, int64_t lastms, int64_t beforems, int64_t hardms);
+
 // The tighter of two plans, limit by limit.
 timeplan tighter(const timeplan& a, const timeplan& b);
 

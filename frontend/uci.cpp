@@ -66,6 +66,10 @@ void armlimits() {
     if (pendingnodes > 0) limits.nodes = pendingnodes;
 }
 
+// A search on the clock begins no iteration its hard limit would cut.
+bool predicting = false;
+int64_t lastiterationend = 0, lastiterationms = 0;
+
 // What the reports saw of it.
 bool printedpv = false;
 move lastfirst;
@@ -288,6 +292,15 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
 void uciiteration(const iterationinfo& info) {
     lastdepth = info.depth;
     if (!limitsarmed) armlimits();
+    const int64_t took = info.ms - lastiterationend;
+    if (predicting && limits.hardms > 0 &&
+        !worthdeepening(info.ms, took, lastiterationms, limits.hardms)) {
+        // The root search looks at the soft target right after this.
+        limits.softms = info.ms > 0 ? info.ms : 1;
+        if (debugmode) infostring("no deeper iteration: the hard limit would cut it short");
+    }
+    lastiterationend = info.ms;
+    lastiterationms = took;
     // Every root move lost at once: nothing to show until the end.
     if (info.pv->count == 0) return;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr);
@@ -720,6 +733,9 @@ void go(const char* p) {
     }
     ponderclock = pondering && timed;
     ponderplan = plan;
+    // A fixed move time is spent; a clock is saved where it would be wasted.
+    predicting = left != goparams::absent;
+    lastiterationend = lastiterationms = 0;
     if (timed && !pondering && !infinite) {
         // The front end's clock started when it sent "go".
         const int64_t spent =

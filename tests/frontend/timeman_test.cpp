@@ -79,6 +79,22 @@ TEST(TimeManager, TheHeaderPromisesHoldEverywhere) {
                 }
 }
 
+TEST(TimeManager, NoIterationTheHardLimitWouldCut) {
+    // 100 ms after 25 ms: four times as long again, ending at 700 ms.
+    EXPECT_TRUE(worthdeepening(300, 100, 25, 700));
+    EXPECT_FALSE(worthdeepening(300, 100, 25, 699));
+    // The growth is taken as 2 at least and 8 at most.
+    EXPECT_TRUE(worthdeepening(300, 100, 100, 500));
+    EXPECT_FALSE(worthdeepening(300, 100, 100, 499));
+    EXPECT_TRUE(worthdeepening(300, 100, 1, 1100));
+    EXPECT_FALSE(worthdeepening(300, 100, 1, 1099));
+    // Unknown growth: four.
+    EXPECT_TRUE(worthdeepening(100, 50, 0, 300));
+    EXPECT_FALSE(worthdeepening(100, 50, 0, 299));
+    // Iterations too quick to measure always fit.
+    EXPECT_TRUE(worthdeepening(0, 0, 0, 1));
+}
+
 TEST(TimeManager, TighterTakesEachLimitsMinimum) {
     const timeplan t = tighter({10, 500}, {20, 300});
     EXPECT_EQ(t.softms, 10);
