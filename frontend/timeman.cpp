@@ -29,7 +29,8 @@ timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t o
     // increments still to come, less the reserve for every one of them
     // (the front end's delay is paid on each move, not once). An even share
     // of that is the target, never half the clock on one move.
-    const int64_t pool = clockleft + inc * (moves - 1) - reserve * (moves + 1);
+    const int64_t reserves = movestogo > 0 ? moves : suddendeathreserves;
+    const int64_t pool = clockleft + inc * (moves - 1) - reserve * (reserves + 1);
     int64_t target = pool > 0 ? pool / moves : 0;
     target = std::min(target, usable / 2);
     // An iteration costs a few times the one before it: stopping the

@@ -18,8 +18,11 @@ struct timeplan {
     int64_t hardms;
 };
 
-// Moves a clock without a control ("sudden death") is shared out over.
+// Moves a clock without a control ("sudden death") is shared out over,
+// and the moves it keeps a reserve for: long endgames come, and on a slow
+// front end every move costs its delay even when nothing is searched.
 constexpr int32_t suddendeathmoves = 40;
+constexpr int32_t suddendeathreserves = 60;
 // Moves to the control are counted up to this many.
 constexpr int32_t maxmovestogo = 50;
 
