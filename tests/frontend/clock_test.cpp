@@ -59,18 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Limits, Clock, ::testing::ValuesIn(clockcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // xboard mode: the thinking line's time is in centiseconds, read from a
-// clock finer than a second. The search stops at its first root move past
-// 2 whole seconds of the designed clock, at least one real second in: the
-// last line says 100 or more, and the lines in between are not all whole
-// seconds.
+// clock finer than a second. "time 12000" gives 3 seconds: the search stops
+// at its first root move past 3 whole seconds of the designed clock, at
+// least two real seconds in, and reports that iteration (the hard stop, 7
+// seconds, is far off): the last line says 200 or more, and the lines
+// before are not all whole seconds.
 TEST(XboardClock, ThinkingTimeInCentiseconds) {
     runoptions o;
     o.timeout = 60;
-    const runresult r = runtchess({}, "xboard\nnew\npost\nst 2\ngo\n", o);
+    const runresult r = runtchess({}, "xboard\nnew\npost\ntime 12000\ngo\n", o);
     EXPECT_TRUE(endedcleanly(r));
     const auto thinking = thinkinglines(splitlines(r.out));
     ASSERT_FALSE(thinking.empty()) << r.out;
-    EXPECT_GE(thinking.back().elapsed, 100) << r.out;
+    EXPECT_GE(thinking.back().elapsed, 200) << r.out;
     bool finer = false;
     for (size_t i = 0; i < thinking.size(); i++) {
         if (i > 0) {
