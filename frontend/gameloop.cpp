@@ -9,8 +9,8 @@
 #include "frontend/input.h"
 #include "frontend/interpreter.h"
 #include "frontend/listen.h"
-#include "frontend/setup.h"
 #include "frontend/settings.h"
+#include "frontend/setup.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
@@ -62,8 +62,6 @@ void announce(int code, int mover) {
 int sidefromply() {
     return (board.flags.ply & 1) ? black : white;
 }
-
-
 
 // Analysis: no limit but the deepest iteration; nothing of it is played,
 // and it counts for no resignation.

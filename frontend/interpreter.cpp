@@ -264,7 +264,7 @@ int ucicommandline(const commandline& c) {
 struct command {
     const char* word;
     int (*run)(const commandline&);
-    bool xboardonly; // unknown at the console, as protocol words are
+    bool xboardonly;    // unknown at the console, as protocol words are
     bool whilethinking; // needs no position: carried out during a search
 };
 

@@ -24,8 +24,8 @@ const char* const thinkingwords[] = {"post", "nopost", "easy", "hard",
                                      "time", "otim",   "go",   nullptr};
 const char* const analysiswords[] = {"post", "nopost", "easy", "hard", "time",
                                      "otim", "ping",   ".",    nullptr};
-const char* const stopwords[] = {"force", "new",   "result", "undo",    "remove",
-                                 "edit",  "setboard", "exit", "analyze", nullptr};
+const char* const stopwords[] = {"force", "new",      "result", "undo",    "remove",
+                                 "edit",  "setboard", "exit",   "analyze", nullptr};
 
 void stop(stopcause why, int lines = 0) {
     stopwhy = why;

@@ -26,8 +26,9 @@ void consolepoll();
 // "result", "undo", "remove", "edit", "setboard", "exit" and "analyze" stop
 // without a move; "quit" and the end of input end the program; "post",
 // "nopost", "easy", "hard", "time" and "otim" are carried out when they are
-// next in turn, and so is "go", which changes nothing then; everything else, "ping" included, waits for the move. An
-// input that has ended with lines still to read gets the move at once.
+// next in turn, and so is "go", which changes nothing then; everything
+// else, "ping" included, waits for the move. An input that has ended with
+// lines still to read gets the move at once.
 void xboardpoll();
 
 // Analysis: "ping", ".", and the commands carried out above are answered at

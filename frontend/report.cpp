@@ -15,8 +15,8 @@ namespace {
 // line names no promotion piece.
 void printline(const iterationinfo& info, int64_t time) {
     char text[64 + 5 * 50];
-    int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, info.value,
-                          time, info.nodes);
+    int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, info.value, time,
+                          info.nodes);
     for (int i = info.pv->count; i >= 1; i--) {
         const move& m = info.pv->moves[i];
         text[n++] = static_cast<char>('a' + m.from % 16);

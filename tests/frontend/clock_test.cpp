@@ -74,9 +74,7 @@ TEST(XboardClock, ThinkingTimeInCentiseconds) {
     EXPECT_GE(thinking.back().elapsed, 200) << r.out;
     bool finer = false;
     for (size_t i = 0; i < thinking.size(); i++) {
-        if (i > 0) {
-            EXPECT_GE(thinking[i].elapsed, thinking[i - 1].elapsed);
-        }
+        if (i > 0) { EXPECT_GE(thinking[i].elapsed, thinking[i - 1].elapsed); }
         if (thinking[i].elapsed % 100 != 0) finer = true;
     }
     EXPECT_TRUE(finer) << r.out;

@@ -63,10 +63,9 @@ TEST(MoveNow, PlaysTheBestMoveSoFar) {
 TEST(MoveNow, IgnoredWhenIdle) {
     const runresult r = runtchess({}, xstart + "?\nping 1\n");
     EXPECT_TRUE(endedcleanly(r));
-    EXPECT_TRUE(sametranscript(splitlines(r.out),
-                               console({prompt, "feature done=0", xprompt, extrafeatures,
-                                        featureline, xprompt, xprompt, xprompt, xprompt, "pong 1",
-                                        xprompt})));
+    EXPECT_TRUE(sametranscript(
+        splitlines(r.out), console({prompt, "feature done=0", xprompt, extrafeatures, featureline,
+                                    xprompt, xprompt, xprompt, xprompt, "pong 1", xprompt})));
 }
 
 // A ping that comes while the engine thinks on its own move is answered
@@ -90,7 +89,7 @@ TEST(WhileThinking, PingAfterTheMoveAndEasyAtOnce) {
 
 struct stopcase {
     const char* name;
-    std::string script; // after the deep search has begun
+    std::string script;            // after the deep search has begun
     std::vector<std::string> said; // these lines, in order, and no move
     moveset listed;                // the last list, when not empty
 };
@@ -111,9 +110,13 @@ moveset black20() {
 const stopcase stopcases[] = {
     {"force", "force\nping 1\nlist\n", {"pong 1"}, white20()},
     {"new", "new\nping 1\nlist\n", {"pong 1"}, white20()},
-    {"result", "result 1-0 {White resigns}\nping 1\nlist\n", {"1-0 {White Mates}", "pong 1"},
+    {"result",
+     "result 1-0 {White resigns}\nping 1\nlist\n",
+     {"1-0 {White Mates}", "pong 1"},
      white20()},
-    {"setboard", "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nforce\nping 1\nlist\n", {"pong 1"},
+    {"setboard",
+     "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nforce\nping 1\nlist\n",
+     {"pong 1"},
      kingalone},
     {"edit", "edit\n#\nKe1\nc\nKe8\n.\nforce\nping 1\nlist\n", {"pong 1"}, kingalone},
     {"analyze", "analyze\nexit\nping 1\nlist\n", {"pong 1"}, white20()},
@@ -133,9 +136,7 @@ TEST_P(Stop, WithoutAMoveThenCarriedOut) {
         EXPECT_GT(i, last) << l << "\n" << r.out;
         last = i;
     }
-    if (!c.listed.empty()) {
-        EXPECT_EQ(lastlist(out), c.listed) << r.out;
-    }
+    if (!c.listed.empty()) { EXPECT_EQ(lastlist(out), c.listed) << r.out; }
 }
 INSTANTIATE_TEST_SUITE_P(Commands, Stop, ::testing::ValuesIn(stopcases),
                          [](const auto& p) { return std::string(p.param.name); });
@@ -178,8 +179,7 @@ TEST(Stop, TheStoppedMoveNeverComesLater) {
 // Had any of them stopped it, the search would have begun again under
 // "time 3999" (0 seconds) and ended after its first whole iteration (2.20).
 TEST(WhileThinking, SettingsDoNotStopTheSearch) {
-    const runresult r =
-        runtchess({}, deep + "time 3999\notim 3999\npost\nnopost\nhard\neasy\n?\n");
+    const runresult r = runtchess({}, deep + "time 3999\notim 3999\npost\nnopost\nhard\neasy\n?\n");
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     const lines out = splitlines(r.out);
     EXPECT_EQ(exitlines(out), (std::vector<std::pair<int, int>>{{1, 1}})) << r.out;
@@ -293,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(Time, Fixed, ::testing::ValuesIn(stcases),
 TEST(Analyze, FollowsThePositionAndPlaysNothing) {
     runoptions o;
     o.pause = 0.3;
-    const runresult r = runtchess({}, xstart + "post\nanalyze\ne2e4\nping 1\nundo\n.\nexit\nping 2\n", o);
+    const runresult r =
+        runtchess({}, xstart + "post\nanalyze\ne2e4\nping 1\nundo\n.\nexit\nping 2\n", o);
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     const lines out = splitlines(r.out);
     EXPECT_EQ(moveat(out), -1) << r.out;

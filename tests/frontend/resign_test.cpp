@@ -23,8 +23,7 @@ const std::string lostqueen =
 TEST(XboardResign, ThirdHopelessSearchResignsWithoutAMove) {
     runoptions o;
     o.interrupt = true;
-    const runresult r =
-        runtchess({}, lostqueen + "go\nundo\ngo\nundo\ngo\ngo\nnew\nlist\n", o);
+    const runresult r = runtchess({}, lostqueen + "go\nundo\ngo\nundo\ngo\ngo\nnew\nlist\n", o);
     EXPECT_TRUE(endedcleanly(r));
     const auto out = splitlines(r.out);
     EXPECT_EQ(std::count(out.begin(), out.end(), "TarnwickChess thinking about resigning"), 3);
@@ -45,8 +44,8 @@ TEST(XboardResign, ThirdHopelessSearchResignsWithoutAMove) {
 // A search stopped without a move counts for no resignation and says
 // nothing of one: three of them in a row leave the engine playing on.
 TEST(XboardResign, StoppedSearchesCountForNothing) {
-    const runresult r = runtchess(
-        {}, lostqueen + "sd 25\ngo\nforce\ngo\nforce\ngo\nforce\nsd 1\ngo\nping 1\n");
+    const runresult r =
+        runtchess({}, lostqueen + "sd 25\ngo\nforce\ngo\nforce\ngo\nforce\nsd 1\ngo\nping 1\n");
     EXPECT_TRUE(endedcleanly(r));
     const auto out = splitlines(r.out);
     // Only the last search, which ends by itself, is hopeless.

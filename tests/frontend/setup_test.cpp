@@ -59,17 +59,17 @@ const lines xhead = {"feature done=0", extrafeatures, featureline};
 // the king's four steps and both castlings, the pawn's two moves, ten
 // moves of the a1 rook and nine of the h1 rook.
 const std::string castlefen = "4k3/8/8/8/8/8/4P3/R3K2R w KQ - 0 1";
-const moveset castlemoves = {
-    "e1d1", "e1d2", "e1f1", "e1f2", "e1g1", "e1c1", "e2e3", "e2e4", "a1a2", "a1a3",
-    "a1a4", "a1a5", "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1", "h1h2", "h1h3",
-    "h1h4", "h1h5", "h1h6", "h1h7", "h1h8", "h1g1", "h1f1"};
+const moveset castlemoves = {"e1d1", "e1d2", "e1f1", "e1f2", "e1g1", "e1c1", "e2e3",
+                             "e2e4", "a1a2", "a1a3", "a1a4", "a1a5", "a1a6", "a1a7",
+                             "a1a8", "a1b1", "a1c1", "a1d1", "h1h2", "h1h3", "h1h4",
+                             "h1h5", "h1h6", "h1h7", "h1h8", "h1g1", "h1f1"};
 // The same position with Black to move: only the king's five steps.
 const moveset blackking = {"e8d8", "e8f8", "e8d7", "e8e7", "e8f7"};
 
-
 TEST(Setboard, TheGameGoesOnFromThePositionAndItsSideToMove) {
-    const runresult r = runtchess(
-        {}, xstart + "setboard " + castlefen + "\nlist\nsetboard 4k3/8/8/8/8/8/4P3/R3K2R b KQ - 3 30\nlist\n");
+    const runresult r =
+        runtchess({}, xstart + "setboard " + castlefen +
+                          "\nlist\nsetboard 4k3/8/8/8/8/8/4P3/R3K2R b KQ - 3 30\nlist\n");
     EXPECT_TRUE(endedcleanly(r));
     const auto found = lists(said(r.out));
     ASSERT_EQ(found.size(), 2u) << r.out;
@@ -92,8 +92,8 @@ TEST(Setboard, EngineMovesForTheSideTheTextNames) {
 }
 
 TEST(Setboard, TakeBacksStopAtThePositionSet) {
-    const runresult r =
-        runtchess({}, xstart + "setboard " + castlefen + "\ne2e4\ne8d8\nundo\nundo\nundo\nundo\nlist\n");
+    const runresult r = runtchess({}, xstart + "setboard " + castlefen +
+                                          "\ne2e4\ne8d8\nundo\nundo\nundo\nundo\nlist\n");
     EXPECT_TRUE(endedcleanly(r));
     const auto found = lists(said(r.out));
     ASSERT_EQ(found.size(), 1u) << r.out;
@@ -115,8 +115,8 @@ TEST(Setboard, FiftyMoveCountStartsFromTheText) {
 // later, is the draw, and nothing is claimed at the second.
 TEST(Setboard, RepetitionsCountFromThePositionSet) {
     const std::string shuffle = "a1a2\ne8d8\na2a1\nd8e8\n";
-    const runresult r = runtchess(
-        {}, xstart + "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 0 40\n" + shuffle + "list\n" + shuffle);
+    const runresult r = runtchess({}, xstart + "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 0 40\n" +
+                                          shuffle + "list\n" + shuffle);
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 7u) << r.out;
@@ -142,8 +142,7 @@ class Finished : public ::testing::TestWithParam<finishedcase> {};
 // A finished position ends the game at once: the result, no move on go,
 // and a new game after it.
 TEST_P(Finished, ResultAtOnceAndNoMove) {
-    const runresult r =
-        runtchess({}, xstart + "setboard " + GetParam().fen + "\ngo\nnew\nlist\n");
+    const runresult r = runtchess({}, xstart + "setboard " + GetParam().fen + "\ngo\nnew\nlist\n");
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
@@ -180,10 +179,8 @@ const badcase badcases[] = {
     {"badClock", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
      "bad halfmove clock 'x'"},
     {"noKings", "8/8/8/8/8/8/8/8 w - - 0 1", "each side needs exactly one king"},
-    {"sideNotToMoveInCheck", "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
-     "the side not to move is in check"},
-    {"pawnOnLastRank", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1",
-     "a pawn stands on the first or last rank"},
+    {"sideNotToMoveInCheck", "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
+    {"pawnOnLastRank", "P3k3/8/8/8/8/8/8/4K3 w - - 0 1", "a pawn stands on the first or last rank"},
     {"nothing", "", "no position given"},
 };
 class BadPosition : public ::testing::TestWithParam<badcase> {};
@@ -227,13 +224,15 @@ const editcase editcases[] = {
     {"sideToMoveUnchanged", "a2a3\nedit\n#\nKe1\nPe2\nRa1\nRh1\nc\nKe8\n.\nlist\n", blackking},
     {"castlingForHomeSquares", "edit\n#\nKe1\nPe2\nRa1\nRh1\nc\nKe8\n.\nlist\n", castlemoves},
     // A rook off its corner gives no castling on its side.
-    {"rookOffItsCorner", "edit\n#\nKe1\nPe2\nRa1\nRh2\nc\nKe8\n.\nlist\n",
-     {"e1d1", "e1d2", "e1f1", "e1f2", "e1c1", "e2e3", "e2e4", "a1a2", "a1a3", "a1a4", "a1a5",
-      "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1", "h2h1", "h2h3", "h2h4", "h2h5", "h2h6",
-      "h2h7", "h2h8", "h2g2", "h2f2"}},
+    {"rookOffItsCorner",
+     "edit\n#\nKe1\nPe2\nRa1\nRh2\nc\nKe8\n.\nlist\n",
+     {"e1d1", "e1d2", "e1f1", "e1f2", "e1c1", "e2e3", "e2e4", "a1a2", "a1a3",
+      "a1a4", "a1a5", "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1", "h2h1",
+      "h2h3", "h2h4", "h2h5", "h2h6", "h2h7", "h2h8", "h2g2", "h2f2"}},
     // Edit starts from the current position; x empties a square. The
     // initial position without White's e-pawn, worked by hand.
-    {"emptySquare", "edit\nxe2\n.\nlist\n",
+    {"emptySquare",
+     "edit\nxe2\n.\nlist\n",
      {"a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "f2f3", "f2f4",
       "g2g3", "g2g4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3", "g1e2", "f1e2",
       "f1d3", "f1c4", "f1b5", "f1a6", "d1e2", "d1f3", "d1g4", "d1h5", "e1e2"}},
