@@ -22,7 +22,7 @@ struct timeplan {
 // and the moves it keeps a reserve for: long endgames come, and on a slow
 // front end every move costs its delay even when nothing is searched.
 constexpr int32_t suddendeathmoves = 40;
-constexpr int32_t suddendeathreserves = 60;
+constexpr int32_t suddendeathreserves = 100;
 // Moves to the control are counted up to this many.
 constexpr int32_t maxmovestogo = 50;
 

@@ -16,10 +16,10 @@ struct plancase {
 
 TEST(TimeManager, WorkedCases) {
     const plancase cases[] = {
-        // A minute, sudden death: 60000 less 61 reserves of 30, over 40 moves.
-        {60000, 0, 0, 30, 727, 4362},
-        // The same with a second back per move: (60000 + 39000 - 1830) / 40.
-        {60000, 1000, 0, 30, 1214, 7287},
+        // A minute, sudden death: 60000 less 101 reserves of 30, over 40 moves.
+        {60000, 0, 0, 30, 712, 4272},
+        // The same with a second back per move: (60000 + 39000 - 3030) / 40.
+        {60000, 1000, 0, 30, 1199, 7197},
         // Forty moves in five minutes: (300000 - 1230) / 40.
         {300000, 0, 40, 30, 3734, 22407},
         // The last move before the control: half the clock at most as the
