@@ -93,8 +93,18 @@ int64_t thisleft = 0, thisinc = 0;
 
 constexpr int64_t maxlag = 1000; // more is another clock, not a delay
 
+// About 35 years in milliseconds: a clock or increment beyond it tells of
+// no delay, and below it the sum here stays inside the 64-bit range.
+constexpr int64_t longestclock = int64_t{1} << 40;
+
+bool clocklike(int64_t ms) {
+    return ms >= -longestclock && ms <= longestclock;
+}
+
 void noteclock(int side, int64_t left) {
     if (!havelast || lastside != side) return;
+    if (!clocklike(lastleft) || !clocklike(lastinc) || !clocklike(left) || !clocklike(lastspent))
+        return;
     const int64_t lag = lastleft + lastinc - left - lastspent;
     if (lag < 0 || lag > maxlag) return;
     measuredlag = lag > measuredlag ? lag : (3 * measuredlag + lag) / 4;

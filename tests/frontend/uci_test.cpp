@@ -413,6 +413,22 @@ TEST(Uci, PromotionsAndCastlingInCoordinates) {
 }
 
 // However short the search, a line of play comes before the move.
+// Clocks no game has, one go after the other: the lag between them is not
+// worked out from sums beyond the 64-bit range, and each go ends in its move.
+TEST(Uci, AbsurdClocksInARowEachEndInABestmove) {
+    // The longest digit strings come out near the 64-bit limit.
+    const std::string go = "go wtime 922337203685477000000 btime -922337203685477000000 "
+                           "winc 922337203685477000000 binc 922337203685477000000 nodes 2000\n";
+    const lines out = afteruci("position startpos\n" + go + go + go);
+    int bestmoves = 0;
+    for (const std::string& l : out)
+        if (starts(l, "bestmove")) {
+            bestmoves++;
+            EXPECT_TRUE(std::regex_match(l, bestpattern)) << l;
+        }
+    EXPECT_EQ(bestmoves, 3);
+}
+
 TEST(Uci, TheShortestSearchesShowALine) {
     for (const std::string go :
          {"go nodes 1", "go movetime 1", "go movetime 0", "go wtime 1 btime 1",
