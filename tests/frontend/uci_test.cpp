@@ -510,8 +510,14 @@ TEST(Uci, IsreadyWhileSearchingInASession) {
     const size_t before = s.mark();
     s.send("isready");
     ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
-    // The search goes on: a deeper iteration follows, no bestmove yet.
-    ASSERT_NE(s.waitforprefix("info depth 5 "), "");
+    // The search goes on: a deeper iteration follows, no bestmove yet. The
+    // fifth may have come before the readyok, which the wait above passed.
+    const auto deeper = [](const std::string& l) {
+        return starts(l, "info depth ") && std::stoi(words(l)[2]) >= 5;
+    };
+    bool wentdeeper = false;
+    for (const auto& l : s.since(before)) wentdeeper = wentdeeper || deeper(l);
+    if (!wentdeeper) { ASSERT_NE(s.waitfor(deeper), ""); }
     for (const auto& l : s.since(before)) EXPECT_FALSE(starts(l, "bestmove")) << l;
     s.send("stop");
     const std::string best = s.waitforprefix("bestmove ");
