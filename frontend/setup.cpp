@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/squaretable.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
 #include "position/position.h"
@@ -15,6 +16,10 @@ int firstply = 0;
 int setupgame(const char* fen, const char** error) {
     const int side = loadfen(fen, error);
     if (side == 0) return 0;
+    // The loader starts the phase afresh, so the base tables must be the
+    // opening's again: a later phase's doubled queen values would be
+    // doubled once more when the phase comes round again.
+    initsquaretable();
     firstply = board.flags.ply;
     gameover = false;
     return side;

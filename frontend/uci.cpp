@@ -518,17 +518,6 @@ void freshgame() {
     tomove = white;
 }
 
-// The game from a FEN text: the position, its history and a fresh phase
-// for the square tables; the board is untouched when the text is bad.
-int setbase(const char* fen, const char** error) {
-    const int side = setupgame(fen, error);
-    if (!side) return 0;
-    // The phase of an earlier game must not carry over: its base tables
-    // may already be those of a later phase.
-    initsquaretable();
-    return side;
-}
-
 void position(const char* p) {
     token t;
     char fen[linesize];
@@ -592,7 +581,7 @@ void position(const char* p) {
     }
     if (!extend) {
         const char* error = nullptr;
-        const int side = setbase(fen, &error);
+        const int side = setupgame(fen, &error);
         if (!side) {
             char text[2 * linesize];
             std::snprintf(text, sizeof text, "bad fen %s: %s", fen, error ? error : "");
