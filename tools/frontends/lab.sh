@@ -3,12 +3,19 @@
 #   . tools/frontends/lab.sh
 #   labstart NAME DISPLAY ENGINE   fresh folder $LAB (home, logs, a logging wrapper
 #                                  $LAB/tchess-logged), Xvfb and a window manager on DISPLAY
+#   labenv NAME DISPLAY            the same settings again in a new shell, nothing restarted
 #   shot FILE                      screenshot of the whole screen into $LAB/FILE.png
-#   labstop                        ends the X server and window manager started here
+#   labstop                        ends what runs with the lab's HOME, its X server and window manager
 # Every line between the front end and tchess lands in $LAB/logs/ (the logging relay).
 export PATH="$PATH:/usr/games"
 labroot=${LABROOT:-/work/evidence/fe}
 relay=${ENGINELOG:-/work/shared/tools/enginelog.py}
+labenv() {
+  export LAB=$labroot/$1
+  export HOME=$LAB/home XDG_CONFIG_HOME=$LAB/home/.config XDG_DATA_HOME=$LAB/home/.local/share \
+         XDG_CACHE_HOME=$LAB/home/.cache XDG_RUNTIME_DIR=$LAB/run DISPLAY=:$2 \
+         NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
+}
 labstart() {
   local name=$1 d=$2 engine
   engine=$(readlink -f "$3")
@@ -19,9 +26,7 @@ labstart() {
 ENGLOGDIR='$LAB/logs' exec python3 '$relay' tchess '$engine' "\$@"
 EOT
   chmod +x "$LAB/tchess-logged"
-  export HOME=$LAB/home XDG_CONFIG_HOME=$LAB/home/.config XDG_DATA_HOME=$LAB/home/.local/share \
-         XDG_CACHE_HOME=$LAB/home/.cache XDG_RUNTIME_DIR=$LAB/run DISPLAY=:$d \
-         NO_AT_BRIDGE=1 GTK_USE_PORTAL=0
+  labenv "$name" "$d"
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
   Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >"$LAB/xvfb.out" 2>&1 &
   echo $! >"$LAB/xvfb.pid"
@@ -32,6 +37,12 @@ EOT
 }
 shot() { import -window root "$LAB/$1.png"; echo "$LAB/$1.png"; }
 labstop() {
-  local f
+  local f p
+  # Everything the front end left behind (session buses, portals, engines) carries our HOME.
+  for p in /proc/[0-9]*; do
+    [ "${p#/proc/}" != "$$" ] && [ "${p#/proc/}" != "$BASHPID" ] || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "HOME=$LAB/home" && kill "${p#/proc/}" 2>/dev/null
+  done
+  sleep 1
   for f in wm xvfb; do [ -f "$LAB/$f.pid" ] && kill "$(cat "$LAB/$f.pid")" 2>/dev/null; rm -f "$LAB/$f.pid"; done
 }
