@@ -72,8 +72,12 @@ def xboardmoves(lines):
 
 
 def ucimoves(lines):
+    """As xboardmoves. A `go ... ponder` search counts from `ponderhit` (the move is
+    then marked hit); one ended by `stop` before that was a wrong guess and is no move."""
     games, cur = [], []
     start = clock = None
+    pondering = hit = False
+    discard = 0  # bestmoves still owed by searches stopped before they were hit
     white = True
     for t, tag, text in lines:
         if tag == ">":
@@ -91,11 +95,22 @@ def ucimoves(lines):
                 if len(moves) % 2:
                     white = not white
             elif w[0] == "go":
-                start = t
+                pondering = "ponder" in w
+                hit = False
+                start = None if pondering else t
                 key = "wtime" if white else "btime"
                 clock = int(w[w.index(key) + 1]) / 1000.0 if key in w else None
-        elif tag == "<" and text.startswith("bestmove") and start is not None:
-            cur.append({"clock": clock, "allot": None, "took": t - start})
+            elif w[0] == "ponderhit" and pondering:
+                pondering, hit, start = False, True, t
+            elif w[0] == "stop" and pondering:
+                pondering, start = False, None
+                discard += 1
+        elif tag == "<" and text.startswith("bestmove"):
+            if discard:
+                discard -= 1
+                continue
+            if start is not None:
+                cur.append({"clock": clock, "allot": None, "took": t - start, "hit": hit})
             start = None
     if cur:
         games.append(cur)
@@ -166,6 +181,15 @@ def main(dirs):
         ends.sort()
         print("clock left at the end of a game: median %.1f s, least %.1f s, most %.1f s" %
               (statistics.median(ends), ends[0], ends[-1]))
+    hits = [m for m in moves if m.get("hit")]
+    if hits:
+        rest = [m for m in moves if not m.get("hit")]
+        print("after ponderhit: %d moves, median %.2f s, worst %.2f s; other moves: median %.2f s, worst %.2f s" %
+              (len(hits), statistics.median(m["took"] for m in hits), max(m["took"] for m in hits),
+               statistics.median(m["took"] for m in rest), max(m["took"] for m in rest)))
+        share = [m["took"] / m["clock"] for m in moves if m["clock"]]
+        print("share of the clock a move took: median %.1f %%, worst %.1f %%" %
+              (100 * statistics.median(share), 100 * max(share)))
     quarter = [m for m in moves if m["clock"] is not None and m["took"] > m["clock"] / 4 + 0.05]
     print("moves over a quarter of the clock left: %d" % len(quarter))
 

@@ -19,12 +19,16 @@ chessx >"$LAB/app.out" 2>&1 &
 sleep 10
 $C 770 336; sleep 1                                   # no database download
 wmctrl -r "Clipboard - ChessX" -b add,maximized_vert,maximized_horz; sleep 2
+$C 97 29; sleep 1; $C 137 440; sleep 2                # View > Analysis 1
+# The pane opens docked in a corner, too small to read: float it, then size it.
 w=""
-for try in 1 2 3 4 5; do
-  $C 97 29; sleep 1; $C 137 440; sleep 2              # View > Analysis 1
+for try in 1 2 3; do
+  xdotool mousemove 40 28 click --repeat 2 --delay 100 1; sleep 2
   w=$(xwininfo -root -tree | awk '/"Analysis 1"/ {print $1; exit}')
   [ -z "$w" ] || break
-  xdotool key Escape; sleep 1
+  $C 123 28; sleep 2
+  w=$(xwininfo -root -tree | awk '/"Analysis 1"/ {print $1; exit}')
+  [ -z "$w" ] || break
 done
 xdotool windowsize "$w" 700 350; xdotool windowmove "$w" 300 600; sleep 2
 $C 913 607; sleep 12                                  # Analyze
