@@ -11,7 +11,8 @@
 #     -d DISPLAY  the first display number; match i uses DISPLAY+i (default 91)
 #     -t TC       xboard's -tc (default 1, one minute a side for the game)
 #     -u          tchess as a UCI engine: xboard -fUCI starts polyglot in front of it
-#     -x ARGS     more xboard arguments (split on blanks, they come last)
+#     -x ARGS     more xboard arguments (split on blanks, they come last), e.g. "-st 0:05"
+#                 (xboard reads -st as minutes[:seconds]) or "-inc 1"
 #
 # OUTDIR receives one folder per match (games.pgn, debug.log, xboard.out, tchess's traffic
 # in logs/) and the analysis in report.txt. It is a measurement, never a test: nothing here
@@ -62,10 +63,16 @@ done
 
 pids=() xpids=()
 cleanup() {
-  for p in ${pids[@]+"${pids[@]}"}; do kill -TERM -- "-$p" 2>/dev/null; done
+  # xboard may sit out a TERM while it waits for its engines: KILL the groups after a grace.
+  if [ -n "${pids[*]:-}" ]; then
+    for p in "${pids[@]}"; do kill -TERM -- "-$p" 2>/dev/null; done
+    sleep 3
+    for p in "${pids[@]}"; do kill -KILL -- "-$p" 2>/dev/null; done
+  fi
   for p in ${xpids[@]+"${xpids[@]}"}; do kill -TERM "$p" 2>/dev/null; done
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 echo "$(date -u +%H:%M:%S) $games games at -tc $tc, $matches matches from display :$display," \
      "tchess $( [ -n "$uci" ] && echo "as UCI through polyglot" || echo "in xboard mode" ): $engine"

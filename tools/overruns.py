@@ -164,6 +164,8 @@ def main(dirs):
     if withallot:
         over = [m for m in withallot if m["took"] > 2 * m["allot"] + 1]
         print("over 2 x allotment + 1 s: %d of %d moves (%s)" % (len(over), len(withallot), pct(len(over), len(withallot))))
+        slack = [m for m in over if m["took"] > 2 * m["allot"] + 1.05]
+        print("  of them over it by more than 50 ms: %d (%s)" % (len(slack), pct(len(slack), len(withallot))))
         worst = max(withallot, key=lambda m: m["took"] - (2 * m["allot"] + 1))
         print("worst overrun: %.2f s on an allotment of %d s (clock %.1f s before the move)" %
               (worst["took"], worst["allot"], worst["clock"] or 0))

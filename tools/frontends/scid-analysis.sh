@@ -34,5 +34,6 @@ $C 213 165; sleep 0.5; $C 213 250; sleep 12    # 1...e5
 shot 03-after-e5
 $C 414 61; sleep 5              # close the analysis
 shot 04-closed
-ps -eo pid,pcpu,etime,args | grep -F "$3" | grep -v grep >"$LAB/engine-after-close.txt"
-echo "engine processes still running after close: $(wc -l <"$LAB/engine-after-close.txt")"
+# The relay notes when the engine's standard output closes and how it exited.
+sleep 3
+grep -h -E "> (exit|quit)|engine (stdout closed|exit|still running)" "$LAB"/logs/*.log | tee "$LAB/engine-after-close.txt"
