@@ -9,8 +9,8 @@ Reads every relay log (tchess-*.log: one line per line of traffic, "SECONDS TAG 
 
 xboard mode: a move's time runs from the line that set tchess thinking (its opponent's move, or
 `go`) to tchess's `move` line. Its allotment is what the program takes from the last `time`
-command, a fortieth of the clock in whole seconds (`st N` gives N when no `time` came after
-it). An overrun is a move that took more than twice its allotment plus one second.
+command, a fortieth of the clock in whole seconds, or N after `st N` (until `level`, `sd` or
+`new`). An overrun is a move that took more than twice its allotment plus one second.
 UCI mode: from `go` to `bestmove`; the clock is the side's wtime/btime.
 
 The clock left at the end of a game is the clock tchess was given before its last move less
@@ -47,7 +47,7 @@ def xboardmoves(lines):
             if w[0] == "time" and len(w) > 1:
                 clock = int(w[1]) / 100.0
             elif w[0] == "st" and len(w) > 1:
-                st, clock = int(w[1]), None
+                st = int(w[1])
             elif w[0] in ("level", "sd", "new"):
                 st = None
                 if w[0] == "new":
@@ -60,10 +60,13 @@ def xboardmoves(lines):
                 games.append(cur)
                 cur = []
         elif tag == "<" and text.startswith("move ") and start is not None:
-            if clock is not None:
+            # Under st the allotment is st's, whatever time says.
+            if st is not None:
+                allot = st
+            elif clock is not None:
                 allot = int(clock * 100) * 10 // 40000
             else:
-                allot = st
+                allot = None
             cur.append({"clock": clock, "allot": allot, "took": t - start})
             start = None
     if cur:
@@ -160,7 +163,7 @@ def main(dirs):
     took = sorted(m["took"] for m in moves)
     print("time a move: median %.2f s, mean %.2f s, 90th %.2f s, worst %.2f s" %
           (statistics.median(took), statistics.mean(took), took[int(0.9 * (len(took) - 1))], took[-1]))
-    withallot = [m for m in moves if m["allot"] is not None]
+    withallot = [m for m in moves if m.get("allot") is not None]
     if withallot:
         over = [m for m in withallot if m["took"] > 2 * m["allot"] + 1]
         print("over 2 x allotment + 1 s: %d of %d moves (%s)" % (len(over), len(withallot), pct(len(over), len(withallot))))
