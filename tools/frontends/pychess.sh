@@ -12,13 +12,21 @@ cat >"$HOME/.config/pychess/engines.json" <<EOT
 [{"name": "tchess", "command": "$LAB/tchess-logged", "protocol": "xboard", "recheck": true, "country": "unknown", "comment": "", "level": 20, "args": [], "workingDirectory": "$LAB"}]
 EOT
 dbus-run-session -- pychess --no-version-check >"$LAB/app.out" 2>&1 &
-sleep 14
+sleep 10
+# On a fresh home pychess first discovers its engines; the tip and permission dialogs
+# come after that, and the clicks wait for them.
+for ((i = 0; i < 180; i++)); do
+  if xdotool search --onlyvisible --name "Tip Of The day" >/dev/null 2>&1 &&
+     ! xdotool search --onlyvisible --name "^pychess$" >/dev/null 2>&1; then break; fi
+  sleep 1
+done
+sleep 4
 shot 00-start
 $C 713 595; sleep 1          # tip of the day: Close
 $C 480 558; $C 758 598; sleep 1   # download permissions: don't ask again, OK
-xdotool key ctrl+n; sleep 2
-$C 715 250; sleep 1; $C 672 466; sleep 1     # White: tchess
-$C 715 321; sleep 1; $C 680 353; sleep 1     # Black: fairymax
+xdotool key ctrl+n; sleep 4
+$C 715 250; sleep 3; $C 672 466; sleep 3     # White: tchess
+$C 715 321; sleep 3; $C 680 353; sleep 3     # Black: fairymax
 $C 546 439; sleep 1                          # Blitz 5 min
 shot 01-newgame
 $C 757 661                                   # Start Game
