@@ -3,12 +3,12 @@
 # /etc/gnome-chess/engines.conf), we play Black with stockfish choosing our moves.
 #   gnome-chess.sh NAME DISPLAY ENGINE [OUR_MOVES=12]
 # The section [tchess-validate] must be in /etc/gnome-chess/engines.conf with
-# binary=/work/evidence/fe/gnome-chess-engine; this script points that wrapper at ENGINE.
+# binary=$LABROOT/gnome-chess-engine; this script points that wrapper at ENGINE.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
 labstart "$1" "$2" "$3"
-cp "$LAB/tchess-logged" /work/evidence/fe/gnome-chess-engine
+cp "$LAB/tchess-logged" "$labroot/gnome-chess-engine"
 cat >"$LAB/run.sh" <<'EOT'
 #!/bin/sh
 gsettings set org.gnome.Chess opponent 'tchess-validate'

@@ -6,10 +6,12 @@
 #   labenv NAME DISPLAY            the same settings again in a new shell, nothing restarted
 #   shot FILE                      screenshot of the whole screen into $LAB/FILE.png
 #   labstop                        ends what runs with the lab's HOME, its X server and window manager
-# Every line between the front end and tchess lands in $LAB/logs/ (the logging relay).
+# Every line between the front end and tchess lands in $LAB/logs/ (the logging relay, found
+# in ../shared/tools beside the repository or named by ENGINELOG). LAB is
+# $LABROOT/NAME, LABROOT by default $TMPDIR/tchess-frontends.
 export PATH="$PATH:/usr/games"
-labroot=${LABROOT:-/work/evidence/fe}
-relay=${ENGINELOG:-/work/shared/tools/enginelog.py}
+labroot=${LABROOT:-${TMPDIR:-/tmp}/tchess-frontends}
+relay=${ENGINELOG:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/shared/tools/enginelog.py}
 labenv() {
   export LAB=$labroot/$1
   export HOME=$LAB/home XDG_CONFIG_HOME=$LAB/home/.config XDG_DATA_HOME=$LAB/home/.local/share \
