@@ -7,6 +7,7 @@
 // "ponderhit"), after at least one "info ... pv" line when there is a move
 // to play. "isready", "stop", "ponderhit" and "quit" are heard during a
 // search; the other commands wait for its end.
+// initgame() must have run before the first line, as main does.
 #pragma once
 
 namespace tchess {

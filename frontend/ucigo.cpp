@@ -1,0 +1,402 @@
+#include "frontend/ucigo.h"
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/input.h"
+#include "frontend/settings.h"
+#include "frontend/timeman.h"
+#include "frontend/uciinfo.h"
+#include "frontend/uciposition.h"
+#include "frontend/ucistate.h"
+#include "movegen/movegen.h"
+#include "position/position.h"
+#include "search/limits.h"
+#include "search/search.h"
+#include "search/transtable.h"
+
+namespace tchess {
+
+namespace {
+
+// The search under way.
+using clock = std::chrono::steady_clock;
+clock::time_point gotime;
+bool searching = false;
+bool infinite = false;  // "go infinite": bestmove waits for stop
+bool pondering = false; // "go ponder" until ponderhit
+bool stopheard = false;
+timeplan ponderplan = {0, 0};
+bool ponderclock = false; // the ponder search has a clock for after ponderhit
+
+// The hard limits wait for the first iteration, so that even the shortest
+// search plays a move it has valued and shows its line.
+int64_t pendinghardms = 0;
+int64_t pendingnodes = 0;
+bool limitsarmed = false;
+
+void armlimits() {
+    limitsarmed = true;
+    if (pendinghardms > 0) limits.hardms = pendinghardms;
+    if (pendingnodes > 0) limits.nodes = pendingnodes;
+}
+
+// A search on the clock begins no iteration its hard limit would cut.
+bool predicting = false;
+int64_t lastiterationend = 0, lastiterationms = 0;
+
+// What the search reported at its end, and its last finished depth.
+int lastdepth = 0;
+searchend lastend;
+pvlist finalpv; // the line at the end of the search
+
+// The front end's own delay on each move, as its clock shows it: what it
+// charged for our last move beyond what we spent from its go (or
+// ponderhit) to our bestmove. When it is larger than the Move Overhead it
+// takes its place as the reserve, for a front end (or a protocol adaptor,
+// or a loaded machine) slower than the option says.
+int64_t measuredlag = 0;
+bool clockrunning = false; // this search is on the front end's clock
+clock::time_point clockstart;
+bool havelast = false;
+int lastside = none;
+int64_t lastleft = 0, lastinc = 0, lastspent = 0;
+int64_t thisleft = 0, thisinc = 0;
+
+constexpr int64_t maxlag = 1000; // more is another clock, not a delay
+
+// About 35 years in milliseconds: a clock or increment beyond it tells of
+// no delay, and below it the sum here stays inside the 64-bit range.
+constexpr int64_t longestclock = int64_t{1} << 40;
+
+bool clocklike(int64_t ms) {
+    return ms >= -longestclock && ms <= longestclock;
+}
+
+void noteclock(int side, int64_t left) {
+    if (!havelast || lastside != side) return;
+    if (!clocklike(lastleft) || !clocklike(lastinc) || !clocklike(left) || !clocklike(lastspent))
+        return;
+    const int64_t lag = lastleft + lastinc - left - lastspent;
+    if (lag < 0 || lag > maxlag) return;
+    measuredlag = lag > measuredlag ? lag : (3 * measuredlag + lag) / 4;
+}
+
+// A bestmove held back until stop or ponderhit.
+bool holding = false;
+char heldline[64];
+
+void uciiteration(const iterationinfo& info) {
+    lastdepth = info.depth;
+    if (!limitsarmed) armlimits();
+    const int64_t took = info.ms - lastiterationend;
+    if (predicting && limits.hardms > 0 &&
+        !worthdeepening(info.ms, took, lastiterationms, limits.hardms)) {
+        // The root search looks at the soft target right after this.
+        limits.softms = info.ms > 0 ? info.ms : 1;
+        if (session.debugmode) infostring("no deeper iteration: the hard limit would cut it short");
+    }
+    lastiterationend = info.ms;
+    lastiterationms = took;
+    // Every root move lost at once: nothing to show until the end.
+    if (info.pv->count == 0) return;
+    printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr);
+}
+
+void uciend(const searchend& end) {
+    lastend = end;
+    finalpv.count = 0;
+    if (end.pv) finalpv = *end.pv;
+}
+
+void bestmoveout(const char* line) {
+    std::printf("%s\n", line);
+    if (clockrunning) {
+        lastspent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - clockstart)
+                        .count();
+        lastleft = thisleft;
+        lastinc = thisinc;
+        lastside = session.tomove;
+        havelast = true;
+    } else {
+        havelast = false;
+    }
+    clockrunning = false;
+}
+
+} // namespace
+
+void releasebestmove() {
+    if (!holding) return;
+    holding = false;
+    bestmoveout(heldline);
+}
+
+bool holdingbestmove() {
+    return holding;
+}
+
+void debugcommand(const char* p) {
+    token t;
+    if (!nexttoken(p, t)) {
+        infostring(session.debugmode ? "debug on" : "debug off");
+        return;
+    }
+    if (is(t, "on")) session.debugmode = true;
+    if (is(t, "off")) session.debugmode = false;
+}
+
+namespace {
+
+// What is heard while the search runs.
+
+void ponderhit() {
+    if (!pondering) return;
+    pondering = false;
+    if (ponderclock) {
+        clockrunning = true;
+        clockstart = clock::now();
+    }
+    if (ponderclock && searching) {
+        // The clock runs for us from now on.
+        const int64_t now = searchms();
+        limits.softms = now + ponderplan.softms;
+        pendinghardms = now + ponderplan.hardms;
+        if (limitsarmed) limits.hardms = pendinghardms;
+    }
+}
+
+// A whole line that can be carried out while the search runs; false for
+// the commands that wait for its end.
+bool duringsearch(const char* line) {
+    const char* p = line;
+    token command;
+    if (!findcommand(p, command)) {
+        unknowncommand(line);
+        return true;
+    }
+    if (is(command, "isready")) {
+        std::printf("readyok\n");
+    } else if (is(command, "stop")) {
+        stopheard = true;
+        stopsearch = 1;
+    } else if (is(command, "ponderhit")) {
+        ponderhit();
+    } else if (is(command, "quit")) {
+        session.quitting = true;
+        stopsearch = 1;
+    } else if (is(command, "debug")) {
+        debugcommand(p);
+    } else if (is(command, "register")) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool wholeline(const char* piece) {
+    const size_t n = std::strlen(piece);
+    return n < linesize - 1 || piece[n - 1] == '\n';
+}
+
+void ucipoll() {
+    if (!inputwaiting()) return;
+    char line[linesize];
+    // The waiting lines in order, as long as each can be carried out now:
+    // behind one that waits for the end of the search, even a stop waits
+    // its turn, so that a script's commands act as they would one by one.
+    while (peekline(0, line)) {
+        if (!wholeline(line) || !duringsearch(line)) break;
+        takeline(line);
+        if (session.quitting) return;
+    }
+    if (session.fromstdin && !peekline(0, line) && inputended()) {
+        session.quitting = true;
+        stopsearch = 1;
+    }
+}
+
+struct goparams {
+    bool infinite = false, ponder = false;
+    static constexpr int64_t absent = INT64_MIN;
+    int64_t wtime = absent, btime = absent, winc = 0, binc = 0, movetime = absent;
+    int64_t movestogo = 0, depth = 0, nodes = 0, mate = 0;
+};
+
+goparams readgo(const char* p) {
+    goparams g;
+    token t, v;
+    int64_t n = 0;
+    const auto value = [&](int64_t& out) {
+        const char* q = p;
+        if (nexttoken(q, v) && number(v, n)) {
+            out = n;
+            p = q;
+        }
+    };
+    while (nexttoken(p, t)) {
+        if (is(t, "infinite"))
+            g.infinite = true;
+        else if (is(t, "ponder"))
+            g.ponder = true;
+        else if (is(t, "wtime"))
+            value(g.wtime);
+        else if (is(t, "btime"))
+            value(g.btime);
+        else if (is(t, "winc"))
+            value(g.winc);
+        else if (is(t, "binc"))
+            value(g.binc);
+        else if (is(t, "movestogo"))
+            value(g.movestogo);
+        else if (is(t, "movetime"))
+            value(g.movetime);
+        else if (is(t, "depth"))
+            value(g.depth);
+        else if (is(t, "nodes"))
+            value(g.nodes);
+        else if (is(t, "mate"))
+            value(g.mate);
+        else if (is(t, "searchmoves")) {
+            infostring("searchmoves is not supported: every move is searched");
+            const char* q = p;
+            move m;
+            while (nexttoken(q, v) && findmove(session.tomove, v, m)) p = q;
+        }
+    }
+    return g;
+}
+
+void finishgo(const char* line) {
+    if (session.quitting || !(infinite || pondering) || stopheard) {
+        // A ponder search stopped was not on our clock after all.
+        if (pondering) clockrunning = false;
+        bestmoveout(line);
+        return;
+    }
+    holding = true;
+    std::snprintf(heldline, sizeof heldline, "%s", line);
+}
+
+} // namespace
+
+void go(const char* p) {
+    gotime = clock::now();
+    const goparams g = readgo(p);
+    infinite = g.infinite;
+    pondering = g.ponder;
+    stopheard = false;
+
+    movelist legal;
+    genmoves(session.tomove, legal);
+    if (legal.last < 0) {
+        const bool mated = incheck(session.tomove, piecetable[session.tomove][0]);
+        std::printf(mated ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
+        finishgo("bestmove 0000");
+        return;
+    }
+
+    limits = searchlimits{};
+    limits.seconds = notimelimit;
+    limits.depth = 31;
+    if (g.depth > 0) limits.depth = static_cast<int32_t>(g.depth > 31 ? 31 : g.depth);
+    if (g.mate > 0) {
+        const int64_t plies = 2 * g.mate - 1;
+        if (plies < limits.depth) limits.depth = static_cast<int32_t>(plies);
+    }
+    pendingnodes = g.nodes > 0 ? g.nodes : 0;
+    pendinghardms = 0;
+    limitsarmed = false;
+
+    const int64_t left = session.tomove == white ? g.wtime : g.btime;
+    const int64_t inc = session.tomove == white ? g.winc : g.binc;
+    bool timed = false;
+    timeplan plan = {0, 0};
+    clockrunning = false;
+    if (left != goparams::absent) {
+        noteclock(session.tomove, left);
+        thisleft = left;
+        thisinc = inc;
+        clockrunning = !pondering && !infinite;
+        clockstart = gotime;
+        plan = clockplan(left, inc,
+                         static_cast<int32_t>(g.movestogo > maxmovestogo
+                                                  ? maxmovestogo
+                                                  : (g.movestogo < 0 ? 0 : g.movestogo)),
+                         session.moveoverhead > measuredlag ? session.moveoverhead : measuredlag);
+        timed = true;
+    }
+    if (g.movetime != goparams::absent) {
+        const timeplan fixed = movetimeplan(g.movetime, session.moveoverhead);
+        plan = timed ? tighter(plan, fixed) : fixed;
+        timed = true;
+    }
+    ponderclock = pondering && timed;
+    ponderplan = plan;
+    // A fixed move time is spent; a clock is saved where it would be wasted.
+    predicting = left != goparams::absent;
+    lastiterationend = lastiterationms = 0;
+    if (timed && !pondering && !infinite) {
+        // The front end's clock started when it sent "go".
+        const int64_t spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - gotime).count();
+        limits.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
+        pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
+    }
+    if (timed && session.debugmode) {
+        char text[128];
+        std::snprintf(text, sizeof text, "time soft %" PRId64 " hard %" PRId64 " ms", plan.softms,
+                      plan.hardms);
+        infostring(text);
+    }
+
+    void (*const oldpoll)() = searchpoll;
+    void (*const olditeration)(const iterationinfo&) = reportiteration;
+    void (*const oldend)(const searchend&) = reportend;
+    searchpoll = ucipoll;
+    reportiteration = uciiteration;
+    reportend = uciend;
+
+    freshinfo();
+    lastdepth = 0;
+    lastend = searchend{};
+    finalpv.count = 0;
+    compplayer = session.tomove; // the square tables judge the mating phase from its side
+    nodes = transhits = transadds = 0;
+    searching = true;
+    findbestmove(session.tomove);
+    searching = false;
+
+    searchpoll = oldpoll;
+    reportiteration = olditeration;
+    reportend = oldend;
+
+    // A search stopped inside an iteration may have changed its mind since
+    // the last line; and the shortest search has printed none.
+    const pvlist* line = &finalpv;
+    const bool lineleads = line->count > 0 && samemove(line->moves[line->count], bmove);
+    if (!shownfirst(bmove)) {
+        const int depth = lastend.depth > 0 ? lastend.depth : (lastdepth > 0 ? lastdepth : 1);
+        printinfo(depth, bmove.score, searchms(), nodes, lineleads ? line : nullptr, &bmove);
+    }
+
+    char text[64], mt[6], pm[6];
+    ucimovetext(bmove, mt);
+    if (lineleads && line->count >= 2) {
+        ucimovetext(line->moves[line->count - 1], pm);
+        std::snprintf(text, sizeof text, "bestmove %s ponder %s", mt, pm);
+    } else {
+        std::snprintf(text, sizeof text, "bestmove %s", mt);
+    }
+    finishgo(text);
+}
+
+void forgetclock() {
+    havelast = false;
+    measuredlag = 0;
+}
+
+} // namespace tchess

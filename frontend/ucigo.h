@@ -1,0 +1,27 @@
+// The "go" command and what is heard while its search runs. Every go
+// searches the position last set and ends in exactly one "bestmove", held
+// back under "go infinite" and "go ponder" until "stop" or "ponderhit" (or
+// any command but isready, debug and register, which release it first).
+// The search polls the input: "isready", "stop", "ponderhit", "quit" and
+// "debug" are carried out at once, and the first line that waits for the
+// end of the search holds back everything behind it.
+#pragma once
+
+namespace tchess {
+
+// The rest of a "go" line; returns when the search is over.
+void go(const char* p);
+
+// A bestmove is held back for "stop" or "ponderhit".
+bool holdingbestmove();
+
+// Prints the held bestmove, if any.
+void releasebestmove();
+
+// "debug", "debug on", "debug off".
+void debugcommand(const char* p);
+
+// A new game: the front end's delay measured so far is forgotten.
+void forgetclock();
+
+} // namespace tchess

@@ -1,0 +1,22 @@
+// The "info depth ... pv ..." lines of a search. The score is "cp V", or
+// "mate N" in moves (negative when tchess is mated), N counted from a line
+// that ends in mate on the board; a line cut short keeps the last length
+// the board confirmed in this search. Every line names at least one move.
+#pragma once
+
+#include <cstdint>
+
+#include "search/search.h"
+
+namespace tchess {
+
+// A new search: no line shown, no mate length confirmed.
+void freshinfo();
+
+// One line for `pv` (from the side to move), or, with no line, for `only`.
+void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only);
+
+// The last line shown in this search began with m.
+bool shownfirst(const move& m);
+
+} // namespace tchess

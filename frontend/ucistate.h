@@ -1,0 +1,23 @@
+// What the pieces of the UCI front end share, and nothing else: the
+// options, the side to move in the position last set, and how the session
+// ends. One record, owned by uci.cpp; only the frontend/uci*.cpp files
+// include this header.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+
+namespace tchess {
+
+struct ucisession {
+    int64_t moveoverhead = 30; // "Move Overhead", ms kept back on each move
+    bool debugmode = false;    // "debug on": say why the search ends early
+    int tomove = white;        // the side to move after the last "position"
+    bool quitting = false;     // "quit" read, or the input ended mid-search
+    bool fromstdin = false;    // uciloop drives: the end of input is a quit
+};
+
+extern ucisession session;
+
+} // namespace tchess
