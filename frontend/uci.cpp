@@ -6,6 +6,7 @@
 
 #include "frontend/input.h"
 #include "frontend/ucigo.h"
+#include "frontend/ucilag.h"
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"

@@ -10,6 +10,7 @@
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
 #include "frontend/uciinfo.h"
+#include "frontend/ucilag.h"
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "movegen/movegen.h"
@@ -23,8 +24,7 @@ namespace tchess {
 namespace {
 
 // The search under way.
-using clock = std::chrono::steady_clock;
-clock::time_point gotime;
+uciclock::time_point gotime;
 bool searching = false;
 bool infinite = false;  // "go infinite": bestmove waits for stop
 bool pondering = false; // "go ponder" until ponderhit
@@ -52,38 +52,6 @@ int64_t lastiterationend = 0, lastiterationms = 0;
 int lastdepth = 0;
 searchend lastend;
 pvlist finalpv; // the line at the end of the search
-
-// The front end's own delay on each move, as its clock shows it: what it
-// charged for our last move beyond what we spent from its go (or
-// ponderhit) to our bestmove. When it is larger than the Move Overhead it
-// takes its place as the reserve, for a front end (or a protocol adaptor,
-// or a loaded machine) slower than the option says.
-int64_t measuredlag = 0;
-bool clockrunning = false; // this search is on the front end's clock
-clock::time_point clockstart;
-bool havelast = false;
-int lastside = none;
-int64_t lastleft = 0, lastinc = 0, lastspent = 0;
-int64_t thisleft = 0, thisinc = 0;
-
-constexpr int64_t maxlag = 1000; // more is another clock, not a delay
-
-// About 35 years in milliseconds: a clock or increment beyond it tells of
-// no delay, and below it the sum here stays inside the 64-bit range.
-constexpr int64_t longestclock = int64_t{1} << 40;
-
-bool clocklike(int64_t ms) {
-    return ms >= -longestclock && ms <= longestclock;
-}
-
-void noteclock(int side, int64_t left) {
-    if (!havelast || lastside != side) return;
-    if (!clocklike(lastleft) || !clocklike(lastinc) || !clocklike(left) || !clocklike(lastspent))
-        return;
-    const int64_t lag = lastleft + lastinc - left - lastspent;
-    if (lag < 0 || lag > maxlag) return;
-    measuredlag = lag > measuredlag ? lag : (3 * measuredlag + lag) / 4;
-}
 
 // A bestmove held back until stop or ponderhit.
 bool holding = false;
@@ -114,17 +82,7 @@ void uciend(const searchend& end) {
 
 void bestmoveout(const char* line) {
     std::printf("%s\n", line);
-    if (clockrunning) {
-        lastspent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - clockstart)
-                        .count();
-        lastleft = thisleft;
-        lastinc = thisinc;
-        lastside = session.tomove;
-        havelast = true;
-    } else {
-        havelast = false;
-    }
-    clockrunning = false;
+    clockmoved(session.tomove);
 }
 
 } // namespace
@@ -152,14 +110,10 @@ void debugcommand(const char* p) {
 namespace {
 
 // What is heard while the search runs.
-
 void ponderhit() {
     if (!pondering) return;
     pondering = false;
-    if (ponderclock) {
-        clockrunning = true;
-        clockstart = clock::now();
-    }
+    if (ponderclock) clockon();
     if (ponderclock && searching) {
         // The clock runs for us from now on.
         const int64_t now = searchms();
@@ -273,7 +227,7 @@ goparams readgo(const char* p) {
 void finishgo(const char* line) {
     if (session.quitting || !(infinite || pondering) || stopheard) {
         // A ponder search stopped was not on our clock after all.
-        if (pondering) clockrunning = false;
+        if (pondering) clockoff();
         bestmoveout(line);
         return;
     }
@@ -284,7 +238,7 @@ void finishgo(const char* line) {
 } // namespace
 
 void go(const char* p) {
-    gotime = clock::now();
+    gotime = uciclock::now();
     const goparams g = readgo(p);
     infinite = g.infinite;
     pondering = g.ponder;
@@ -315,18 +269,14 @@ void go(const char* p) {
     const int64_t inc = session.tomove == white ? g.winc : g.binc;
     bool timed = false;
     timeplan plan = {0, 0};
-    clockrunning = false;
+    clockoff();
     if (left != goparams::absent) {
-        noteclock(session.tomove, left);
-        thisleft = left;
-        thisinc = inc;
-        clockrunning = !pondering && !infinite;
-        clockstart = gotime;
+        clockgo(session.tomove, left, inc, !pondering && !infinite, gotime);
         plan = clockplan(left, inc,
                          static_cast<int32_t>(g.movestogo > maxmovestogo
                                                   ? maxmovestogo
                                                   : (g.movestogo < 0 ? 0 : g.movestogo)),
-                         session.moveoverhead > measuredlag ? session.moveoverhead : measuredlag);
+                         clockreserve(session.moveoverhead));
         timed = true;
     }
     if (g.movetime != goparams::absent) {
@@ -342,7 +292,7 @@ void go(const char* p) {
     if (timed && !pondering && !infinite) {
         // The front end's clock started when it sent "go".
         const int64_t spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - gotime).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(uciclock::now() - gotime).count();
         limits.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
         pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
     }
@@ -392,11 +342,6 @@ void go(const char* p) {
         std::snprintf(text, sizeof text, "bestmove %s", mt);
     }
     finishgo(text);
-}
-
-void forgetclock() {
-    havelast = false;
-    measuredlag = 0;
 }
 
 } // namespace tchess

@@ -21,7 +21,4 @@ void releasebestmove();
 // "debug", "debug on", "debug off".
 void debugcommand(const char* p);
 
-// A new game: the front end's delay measured so far is forgotten.
-void forgetclock();
-
 } // namespace tchess
