@@ -59,24 +59,27 @@ INSTANTIATE_TEST_SUITE_P(Limits, Clock, ::testing::ValuesIn(clockcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // xboard mode: the thinking line's time is in centiseconds, read from a
-// clock finer than a second. "time 12000" gives 3 seconds: the search stops
-// at its first root move past 3 whole seconds of the designed clock, at
-// least two real seconds in, and reports that iteration (the hard stop, 7
-// seconds, is far off): the last line says 200 or more, and the lines
-// before are not all whole seconds.
+// clock finer than a second. "time 40000" gives 10 seconds: the search runs
+// on until at least nine real seconds have passed (the hard stop, 21
+// seconds, is far off), so iterations finish well after the first second.
+// In seconds no line could show 100 or more; the lines are not all whole
+// seconds either. Only the slowest build makes an iteration last from the
+// first second to the hard stop.
 TEST(XboardClock, ThinkingTimeInCentiseconds) {
     runoptions o;
-    o.timeout = 60;
-    const runresult r = runtchess({}, "xboard\nnew\npost\ntime 12000\ngo\n", o);
+    o.timeout = 90;
+    const runresult r = runtchess({}, "xboard\nnew\npost\ntime 40000\ngo\n", o);
     EXPECT_TRUE(endedcleanly(r));
     const auto thinking = thinkinglines(splitlines(r.out));
     ASSERT_FALSE(thinking.empty()) << r.out;
-    EXPECT_GE(thinking.back().elapsed, 200) << r.out;
+    int latest = 0;
     bool finer = false;
     for (size_t i = 0; i < thinking.size(); i++) {
         if (i > 0) { EXPECT_GE(thinking[i].elapsed, thinking[i - 1].elapsed); }
         if (thinking[i].elapsed % 100 != 0) finer = true;
+        latest = thinking[i].elapsed;
     }
+    EXPECT_GE(latest, 100) << r.out;
     EXPECT_TRUE(finer) << r.out;
 }
 
