@@ -1,5 +1,6 @@
 #include "frontend/gameloop.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -90,12 +91,17 @@ void movelimits() {
     if (xboard == 0) return;
     int64_t hard = 0;
     if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
-    if (fixedtime != 0 && maxtime >= 1 && maxtime < notimelimit)
-        hard = 1000 * static_cast<int64_t>(maxtime);
+    const bool fixed = fixedtime != 0 && maxtime >= 1 && maxtime < notimelimit;
+    if (fixed) hard = 1000 * static_cast<int64_t>(maxtime);
     if (clockcs >= 0) {
-        int64_t quarter = static_cast<int64_t>(clockcs) * 10 / 4;
-        if (quarter < 1) quarter = 1;
-        if (hard == 0 || quarter < hard) hard = quarter;
+        // Under st the clock a front end sends is the move's own (xboard
+        // sends "time 200" before every move of "st 2"): all of it but a
+        // tenth, kept for the messages, may be spent. A game's clock is
+        // spent a quarter at most on one move.
+        const int64_t clockms = static_cast<int64_t>(clockcs) * 10;
+        int64_t bound = fixed ? clockms - std::max<int64_t>(clockms / 10, 50) : clockms / 4;
+        if (bound < 1) bound = 1;
+        if (hard == 0 || bound < hard) hard = bound;
     }
     limits.hardms = hard;
 }

@@ -1,6 +1,7 @@
 // The limits of a computer move, in-process from the settings: the designed
 // clock everywhere, and in xboard mode the hard stop (twice the allotment
-// plus a second, the N seconds of st N, a quarter of the clock).
+// plus a second, the N seconds of st N, a quarter of a game's clock, all
+// but a tenth of the move's own clock under st).
 #include <gtest/gtest.h>
 
 #include "frontend/gameloop.h"
@@ -31,7 +32,9 @@ const limitcase limitcases[] = {
     {"quarterBeforeAllotment", 1, 7, 0, 4000, 10000},
     {"stIsTheBound", 1, 20, 1, -1, 20000},
     {"stZeroOneSecond", 1, 0, 1, -1, 1000},
-    {"stUnderAQuarterOfItsClock", 1, 2, 1, 200, 500},
+    {"stSpendsItsClockButATenth", 1, 2, 1, 200, 1800},
+    {"stItsClockAtLeast50msKept", 1, 1, 1, 30, 250},
+    {"stBelowAGreaterClock", 1, 5, 1, 100000, 5000},
     {"emptyClockStillOneMillisecond", 1, 0, 0, 0, 1},
 };
 
