@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "frontend/display.h"
 #include "frontend/listen.h"
 #include "frontend/settings.h"
 #include "search/search.h"
@@ -18,11 +19,8 @@ void printline(const iterationinfo& info, int64_t time) {
     int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, info.value, time,
                           info.nodes);
     for (int i = info.pv->count; i >= 1; i--) {
-        const move& m = info.pv->moves[i];
-        text[n++] = static_cast<char>('a' + m.from % 16);
-        text[n++] = static_cast<char>('1' + m.from / 16);
-        text[n++] = static_cast<char>('a' + m.to % 16);
-        text[n++] = static_cast<char>('1' + m.to / 16);
+        movetext(info.pv->moves[i], text + n, false);
+        n += 4;
         text[n++] = ' ';
     }
     text[n++] = '\n';

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/display.h"
 #include "frontend/input.h"
 #include "frontend/setup.h"
 #include "frontend/ucistate.h"
@@ -25,15 +26,10 @@ int applied = 0;
 } // namespace
 
 void ucimovetext(const move& m, char* out) {
-    out[0] = static_cast<char>('a' + m.from % 16);
-    out[1] = static_cast<char>('1' + m.from / 16);
-    out[2] = static_cast<char>('a' + m.to % 16);
-    out[3] = static_cast<char>('1' + m.to / 16);
-    out[4] = '\0';
-    if (m.special > 1) {
-        out[4] = " pnbrqk"[m.special];
-        out[5] = '\0';
-    }
+    // The console's text, with the promotion letter in lower case.
+    movetext(m, out, true);
+    if (out[4] != '\0')
+        out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
 }
 
 bool samemove(const move& a, const move& b) {
