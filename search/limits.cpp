@@ -27,16 +27,25 @@ int64_t searchms() {
         .count();
 }
 
-void pollsearch() {
-    nextpoll = nodes + pollinterval;
+namespace {
+// The node count the search may not pass: limits.nodes or nodecap (0: none).
+int64_t nodebound() {
     int64_t bound = limits.nodes;
     if (nodecap > 0 && (bound == 0 || nodecap < bound)) bound = nodecap;
-    if (bound > 0) {
-        if (nodes >= bound)
-            stopsearch = 1;
-        else if (nextpoll > bound)
-            nextpoll = bound;
-    }
+    return bound;
+}
+} // namespace
+
+void armpoll() {
+    nextpoll = nodes + pollinterval;
+    const int64_t bound = nodebound();
+    if (bound > 0 && nextpoll > bound) nextpoll = bound;
+}
+
+void pollsearch() {
+    armpoll();
+    const int64_t bound = nodebound();
+    if (bound > 0 && nodes >= bound) stopsearch = 1;
     if (limits.hardms > 0 && searchms() >= limits.hardms) stopsearch = 1;
     if (searchpoll) searchpoll();
 }

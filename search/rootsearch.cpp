@@ -20,8 +20,7 @@ int intcompare(const void* a, const void* b) {
 int firstlevel(int side) {
     const std::time_t start = std::time(nullptr);
     startclock();
-    nextpoll = nodes + pollinterval;
-    if (limits.nodes > 0 && nextpoll > limits.nodes) nextpoll = limits.nodes;
+    armpoll();
     movelist root;
     genmoves(side, root);
     maxdepth = 1;
@@ -107,8 +106,8 @@ int firstlevel(int side) {
     const bool hopeless = bestvalue <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;
     if (reportend) {
-        const searchend end = {maxdepth, searchedmoves,      bestvalue,
-                               hopeless, resigncounter == 3, stopsearch != 0, &line};
+        const searchend end = {maxdepth,           searchedmoves,   bestvalue, hopeless,
+                               resigncounter == 3, stopsearch != 0, &line};
         reportend(end);
     }
     if (!havebest) {

@@ -23,6 +23,8 @@ extern int64_t nodes; // static evaluations
 // The search looks at its limits and input when `nodes` reaches nextpoll.
 constexpr int64_t pollinterval = 4096;
 extern int64_t nextpoll;
+// nextpoll set a poll interval on, or at the node bound when nearer.
+void armpoll();
 // Marks the start of a search for searchms().
 void startclock();
 
