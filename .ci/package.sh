@@ -5,8 +5,10 @@
 # file, the manual pages linted, the Debian package built, checked by
 # lintian (errors fail) and installed, and xboard started with a fresh HOME
 # and -autoInstall "ALL", passing only when its saved engine list holds
-# tchess. Runs as root; needs lintian groff-base mandoc man-db dpkg-dev
-# xboard xvfb xauth fairymax. Leaves the package installed.
+# tchess's two entries under two names, and each entry, picked by its name,
+# starts what it says and plays a game. Runs as root; needs lintian
+# groff-base mandoc man-db dpkg-dev xboard xvfb xauth fairymax polyglot.
+# Leaves the package installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
@@ -57,8 +59,10 @@ done
 cmp -s packaging/copyright "$root/share/doc/tchess/copyright" || fail "copyright"
 [ "$(head -c 8 "$root/share/games/plugins/logos/tchess.png" | od -An -tx1 | tr -d ' ')" = \
   89504e470d0a1a0a ] || fail "the logo is not a PNG"
-plugin=$(printf 'plugin spec 0.0\n%s/games/tchess\nchess' "$prefix")
 for kind in xboard uci; do
+  word=""
+  [ $kind = xboard ] || word=" uci"
+  plugin=$(printf 'plugin spec 0.0\n%s/games/tchess%s\nchess' "$prefix" "$word")
   [ "$(cat "$root/share/games/plugins/$kind/tchess.eng")" = "$plugin" ] ||
     fail "$kind plugin file: $(cat "$root/share/games/plugins/$kind/tchess.eng")"
 done
@@ -88,30 +92,46 @@ lintian --allow-root --display-info "$deb" >"$scratch/lintian.out" 2>&1 || true
 cat "$scratch/lintian.out"
 if grep -q '^E:' "$scratch/lintian.out"; then fail "lintian errors"; fi
 
-echo "== xboard finds the installed engine by itself"
+echo "== xboard finds the installed engine by itself, and each entry plays"
 # Start from a system without the package, so that the first run shows
 # that the check can fail, then install it and look again.
 if dpkg -s tchess >/dev/null 2>&1; then dpkg -r tchess >/dev/null; fi
 savedlist() { # settings file written by xboard -> its engine list
   sed -n '/^-firstChessProgramNames {/,/^}/p' "$1"
 }
-runxboard() { # name engine: one short game of ENGINE against fairymax, the
-  # settings saved on exit to $scratch/NAME.xboardrc
+listname() { # a line of the engine list -> the name xboard lists it by and
+  # picks it by: a quoted nickname before -fcp, else the command (one word,
+  # or a quoted string) without its folder
+  local line=$1 cmd
+  case $line in
+    \"*\"\ -fcp*) cmd=${line#\"}; echo "${cmd%%\"*}"; return ;;
+    \"*) cmd=${line#\"}; cmd=${cmd%%\"*} ;;
+    \'*) cmd=${line#\'}; cmd=${cmd%%\'*} ;;
+    *) cmd=${line%% *} ;;
+  esac
+  echo "${cmd##*/}"
+}
+runxboard() { # name xboard-arguments...: one short game of the first engine
+  # against fairymax, with a fresh HOME; the settings saved on exit go to
+  # $scratch/NAME.xboardrc, the debug log to NAME.debug, the game to NAME.pgn
+  local name=$1
+  shift
   rm -rf "$scratch/home" "$scratch/run" && mkdir "$scratch/home" "$scratch/run"
   # timeout leads its own process group (setsid) and signals all of it, so
   # Xvfb, xboard and both engines go if anything hangs. fairymax crashes on
   # xboard's "computer" command, hence the empty -secondComputerString.
   (cd "$scratch/run" && HOME=$scratch/home PATH=/usr/games:$PATH exec setsid timeout -k 10 90 \
     xvfb-run --server-num=81 -a -s "-screen 0 1280x1024x24" \
-    xboard -autoInstall "ALL" -fcp "$2" -scp fairymax -sd "$scratch/run" \
+    xboard -autoInstall "ALL" "$@" -scp fairymax -sd "$scratch/run" \
     -secondComputerString "" -soundProgram true -mg 1 -tc 0:10 -adjudicateDrawMoves 2 \
-    -xexit -saveSettingsOnExit true -saveSettingsFile "$scratch/$1.xboardrc") \
-    >"$scratch/$1.out" 2>&1 </dev/null ||
-    { cat "$scratch/$1.out"; fail "xboard ($1) did not end cleanly by itself"; }
-  [ -s "$scratch/$1.xboardrc" ] || fail "xboard ($1) saved no settings"
+    -xexit -saveSettingsOnExit true -saveSettingsFile "$scratch/$name.xboardrc" \
+    -debug -nameOfDebugFile "$scratch/$name.debug" -sgf "$scratch/$name.pgn") \
+    >"$scratch/$name.out" 2>&1 </dev/null ||
+    { cat "$scratch/$name.out"; fail "xboard ($name) did not end cleanly by itself"; }
+  [ -s "$scratch/$name.xboardrc" ] || fail "xboard ($name) saved no settings"
 }
-runxboard before "$build/tchess"
-if savedlist "$scratch/before.xboardrc" | grep -qx /usr/games/tchess; then
+runxboard before -fcp "$build/tchess"
+if savedlist "$scratch/before.xboardrc" | grep -q /usr/games/tchess; then
   fail "tchess listed before the package was installed"
 fi
 dpkg -i "$deb" >/dev/null
@@ -121,8 +141,36 @@ if grep -rqs 'path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d; then
 else
   [ "$(man -w tchess)" = /usr/share/man/man6/tchess.6.gz ] || fail "man -w tchess"
 fi
-runxboard after /usr/games/tchess
-savedlist "$scratch/after.xboardrc"
-savedlist "$scratch/after.xboardrc" | grep -qx '/usr/games/tchess' ||
+runxboard after -fcp fairymax -firstComputerString ""
+entries=$(savedlist "$scratch/after.xboardrc" | grep /usr/games/tchess) ||
   fail "xboard's saved engine list lacks tchess"
+echo "$entries"
+[ "$(wc -l <<<"$entries")" -eq 2 ] || fail "not two tchess entries in xboard's list"
+names=$(while read -r line; do listname "$line"; done <<<"$entries")
+[ "$(sort -u <<<"$names" | wc -l)" -eq 2 ] || fail "two entries of one name: $(echo $names)"
+# Each entry, picked by its name as the engine menu picks it, must start
+# what it says and play: tchess itself in xboard mode, or polyglot with
+# tchess behind it for the entry that carries -fUCI.
+n=0
+while read -r line; do
+  name=$(listname "$line")
+  n=$((n + 1))
+  runxboard "pick$n" -settingsFile "$scratch/after.xboardrc" -fe "$name"
+  started=$(grep -m1 'StartChildProcess' "$scratch/pick$n.debug" | sed 's/^[^)]*) //')
+  echo "\"$name\" started: $started"
+  if [[ $line == *-fUCI* ]]; then
+    [[ $started == polyglot\ *-ec\ \"/usr/games/tchess* ]] || fail "\"$name\" did not start polyglot"
+    # polyglot names the engine after UCI's "id name"
+    grep -q '<first : feature .*myname="Tarnwick Chess' "$scratch/pick$n.debug" ||
+      fail "\"$name\": tchess did not speak UCI behind polyglot"
+  else
+    [ "$started" = /usr/games/tchess ] || fail "\"$name\" did not start /usr/games/tchess"
+    grep -q '<first : feature ping=1 setboard=1 analyze=1' "$scratch/pick$n.debug" ||
+      fail "\"$name\": tchess did not speak the xboard protocol"
+  fi
+  grep -q '<first : move ' "$scratch/pick$n.debug" || fail "\"$name\" made no move"
+  grep -q '^\[White "Tarnwick Chess' "$scratch/pick$n.pgn" &&
+    grep -qE '^\[Result "(1-0|0-1|1/2-1/2)"\]' "$scratch/pick$n.pgn" ||
+    fail "\"$name\" played no finished game: $(cat "$scratch/pick$n.pgn")"
+done <<<"$entries"
 echo "package checks passed"

@@ -21,6 +21,13 @@ install(FILES packaging/tchess.png DESTINATION ${TCHESS_INSTALL_PLUGINDIR}/logos
 # full path, known only once the prefix is (cmake --install --prefix, or
 # /usr for the package), so the files are written at install time; it works
 # whether or not games/ is on the front end's PATH.
+#
+# xboard lists an engine under its command less the folder, and finds the
+# entry picked by that name: two files with one command would make two
+# entries "tchess", and the second (UCI, through polyglot) could never be
+# started. The UCI file's command carries the word "uci", so it is listed as
+# "tchess uci"; the program ignores arguments that do not begin with "-",
+# and polyglot's own "uci" command is what selects the protocol.
 set(plugindir "${CMAKE_CURRENT_BINARY_DIR}/plugins")
 install(CODE "
   if(IS_ABSOLUTE \"${TCHESS_INSTALL_GAMESDIR}\")
@@ -28,9 +35,10 @@ install(CODE "
   else()
     set(tchess_command \"\${CMAKE_INSTALL_PREFIX}/${TCHESS_INSTALL_GAMESDIR}/tchess\")
   endif()
-  file(WRITE \"${plugindir}/tchess.eng\" \"plugin spec 0.0\\n\${tchess_command}\\nchess\\n\")
+  file(WRITE \"${plugindir}/xboard/tchess.eng\" \"plugin spec 0.0\\n\${tchess_command}\\nchess\\n\")
+  file(WRITE \"${plugindir}/uci/tchess.eng\" \"plugin spec 0.0\\n\${tchess_command} uci\\nchess\\n\")
 ")
-install(FILES ${plugindir}/tchess.eng DESTINATION ${TCHESS_INSTALL_PLUGINDIR}/xboard)
-install(FILES ${plugindir}/tchess.eng DESTINATION ${TCHESS_INSTALL_PLUGINDIR}/uci)
+install(FILES ${plugindir}/xboard/tchess.eng DESTINATION ${TCHESS_INSTALL_PLUGINDIR}/xboard)
+install(FILES ${plugindir}/uci/tchess.eng DESTINATION ${TCHESS_INSTALL_PLUGINDIR}/uci)
 
 include(packaging/debian.cmake)
