@@ -13,34 +13,40 @@
 #     -u          tchess as a UCI engine: xboard -fUCI starts polyglot in front of it
 #     -x ARGS     more xboard arguments (split on blanks, they come last), e.g. "-st 0:05"
 #                 (xboard reads -st as minutes[:seconds]) or "-inc 1"
+#     -h          this text
 #
 # OUTDIR receives one folder per match (games.pgn, debug.log, xboard.out, tchess's traffic
-# in logs/) and the analysis in report.txt. It is a measurement, never a test: nothing here
-# fails because a move was slow. The exit status is 0 when every match ended by itself.
+# in logs/, written by the relay tools/enginelog.py) and the analysis in report.txt. It is a
+# measurement, never a test: nothing here fails because a move was slow. The exit status is 0
+# when every match ended by itself.
+#
+# Needs the Debian packages xboard xvfb fairymax python3, and polyglot for -u:
+#   apt-get install xboard xvfb fairymax polyglot python3      (as root; else with sudo)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
+[ "${1:-}" != --help ] || { usage; exit 0; }
 engine=$root/build/tchess games=20 matches=5 display=91 tc=1 uci="" extra=""
-while getopts "e:g:m:d:t:ux:" o; do
+while getopts "e:g:m:d:t:ux:h" o; do
   case $o in
     e) engine=$OPTARG ;; g) games=$OPTARG ;; m) matches=$OPTARG ;; d) display=$OPTARG ;;
-    t) tc=$OPTARG ;; u) uci=1 ;; x) extra=$OPTARG ;;
-    *) echo "usage: $0 [-e ENGINE] [-g GAMES] [-m MATCHES] [-d DISPLAY] [-t TC] [-u] [-x ARGS] OUTDIR" >&2; exit 2 ;;
+    t) tc=$OPTARG ;; u) uci=1 ;; x) extra=$OPTARG ;; h) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] || { echo "usage: $0 [options] OUTDIR" >&2; exit 2; }
+[ $# -eq 1 ] || { usage >&2; exit 2; }
 out=$1
 engine=$(readlink -f "$engine")
 [ -x "$engine" ] || { echo "no engine at $engine" >&2; exit 2; }
 export PATH="$PATH:/usr/games"
-for tool in xboard Xvfb fairymax timeout python3; do
-  command -v "$tool" >/dev/null || { echo "'$tool' is not installed" >&2; exit 2; }
+missing=""
+for need in xboard:xboard Xvfb:xvfb fairymax:fairymax python3:python3 ${uci:+polyglot:polyglot}; do
+  command -v "${need%%:*}" >/dev/null || missing="$missing ${need#*:}"
 done
-[ -z "$uci" ] || command -v polyglot >/dev/null || { echo "'polyglot' is not installed" >&2; exit 2; }
-relay=${ENGINELOG:-/work/shared/tools/enginelog.py}
-[ -f "$relay" ] || relay=$root/../shared/tools/enginelog.py
-[ -f "$relay" ] || { echo "no logging relay (set ENGINELOG to enginelog.py)" >&2; exit 2; }
+[ -z "$missing" ] || { echo "not installed:$missing (apt-get install$missing, as root)" >&2; exit 2; }
+relay=$here/enginelog.py
 mkdir -p "$out"
 out=$(readlink -f "$out")
 

@@ -7,11 +7,26 @@
 #
 #   tools/nodecheck.sh BUILD-DIR > reference.txt     record
 #   tools/nodecheck.sh BUILD-DIR reference.txt       compare (exit 1 on any change)
+#
+# BUILD-DIR holds tchess-perft and tchess-bench. A usage error exits with status 2.
 set -eu
+usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
+case ${1:-} in -h|--help) usage; exit 0 ;; esac
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then
+    usage >&2
+    exit 2
+fi
 build=$1
 reference=${2:-}
 perft=$build/tchess-perft
 bench=$build/tchess-bench
+for tool in "$perft" "$bench"; do
+    [ -x "$tool" ] || { echo "nodecheck: no $tool (build it first)" >&2; exit 2; }
+done
+if [ -n "$reference" ] && [ ! -r "$reference" ]; then
+    echo "nodecheck: cannot read $reference" >&2
+    exit 2
+fi
 
 record() {
     while read -r depth fen; do

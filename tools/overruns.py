@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """How long tchess took for each move, against the time it allotted itself.
 
-    tools/overruns.py DIR...        (folders made by tools/match-overruns.sh, or any folders
+    tools/overruns.py [DIR...]      (folders made by tools/match-overruns.sh, or any folders
                                      holding logs of the logging relay and xboard's games.pgn)
 
-Reads every relay log (tchess-*.log: one line per line of traffic, "SECONDS TAG TEXT", with
-">" for the front end to tchess and "<" for tchess to the front end) and xboard's PGN files.
+Reads every log of the relay tools/enginelog.py (tchess-*.log: one line per line of traffic,
+"SECONDS TAG TEXT", with ">" for the front end to tchess and "<" for tchess to the front end)
+and xboard's PGN files.
 
 xboard mode: a move's time runs from the line that set tchess thinking (its opponent's move, or
 `go`) to tchess's `move` line. Its allotment is what the program takes from the last `time`
@@ -16,6 +17,7 @@ UCI mode: from `go` to `bestmove`; the clock is the side's wtime/btime.
 The clock left at the end of a game is the clock tchess was given before its last move less
 what that move took. From the PGN: tchess's score, and every game lost on time.
 """
+import argparse
 import glob
 import os
 import re
@@ -221,4 +223,12 @@ def main(dirs):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:] or ["."]))
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("dirs", nargs="*", default=["."], metavar="DIR",
+                    help="folders searched for logs and PGN files (default: the current one)")
+    a = ap.parse_args()
+    for d in a.dirs:
+        if not os.path.isdir(d):
+            ap.error("no folder %s" % d)
+    sys.exit(main(a.dirs))

@@ -2,9 +2,13 @@
 # chessx: tchess as a WinBoard (or UCI) analysis engine in the Analysis 1 pane, the position
 # changed by two moves on the board while it analyses.
 #   chessx-analysis.sh NAME DISPLAY ENGINE [PROTOCOL=WinBoard|UCI]
+# NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
+# binary. Needs, besides lab.sh's packages: chessx wmctrl x11-utils.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed chessx:chessx wmctrl:wmctrl xwininfo:x11-utils
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 mkdir -p "$HOME/.config/chessx"

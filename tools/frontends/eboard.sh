@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # eboard: Peer > Play against Engine > Generic Engine, computer White, eboard's defaults
-# (20 s a move, nopost).   eboard.sh NAME DISPLAY ENGINE [WAIT_SECONDS=90]
+# (20 s a move, nopost).
+#   eboard.sh NAME DISPLAY ENGINE [WAIT_SECONDS=90]
+# NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
+# binary. Needs, besides lab.sh's packages: eboard.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed eboard:eboard
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 eboard >"$LAB/app.out" 2>&1 &

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# gnome-chess: tchess as the opponent (an engines.conf section, as gnome-chess reads only
-# /etc/gnome-chess/engines.conf), we play Black with stockfish choosing our moves.
+# gnome-chess: tchess as the opponent, we play Black with stockfish choosing our moves.
 #   gnome-chess.sh NAME DISPLAY ENGINE [OUR_MOVES=12]
-# The section [tchess-validate] must be in /etc/gnome-chess/engines.conf with
-# binary=$LABROOT/gnome-chess-engine; this script points that wrapper at ENGINE.
+# The engine is a section [tchess-validate] of the lab home's ~/.config/gnome-chess/engines.conf,
+# which gnome-chess reads besides /etc/gnome-chess/engines.conf. NAME names the lab folder
+# (lab.sh), DISPLAY is a free X display number, ENGINE the tchess binary. Needs, besides
+# lab.sh's packages: gnome-chess stockfish dbus libglib2.0-bin.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed gnome-chess:gnome-chess stockfish:stockfish dbus-run-session:dbus gsettings:libglib2.0-bin
 labstart "$1" "$2" "$3"
-cp "$LAB/tchess-logged" "$labroot/gnome-chess-engine"
+mkdir -p "$XDG_CONFIG_HOME/gnome-chess"
+cat >"$XDG_CONFIG_HOME/gnome-chess/engines.conf" <<EOT
+[tchess-validate]
+protocol=cecp
+binary=$LAB/tchess-logged
+option-easy-0=sd 2
+option-normal-0=sd 4
+option-hard-0=sd 5
+EOT
 cat >"$LAB/run.sh" <<'EOT'
 #!/bin/sh
 gsettings set org.gnome.Chess opponent 'tchess-validate'

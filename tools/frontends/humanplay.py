@@ -5,16 +5,23 @@ for a reply at a small depth, and makes it with the given clicking script.
 
     humanplay.py LOG MOVESCRIPT [MAXMOVES] [DEPTH]
 
-Stops when tchess has not answered within 90 s (the game is over, or something is wrong),
-or after MAXMOVES of our moves. Prints each move it made."""
-import re, subprocess, sys, time
+LOG is a log of tools/enginelog.py, MOVESCRIPT a program that makes the move it is given on the
+front end's board (scidmove.sh, knightsmove.sh). Stops when tchess has not answered within 90 s
+(the game is over, or something is wrong), or after MAXMOVES of our moves (default 200); DEPTH
+is stockfish's search depth (default 6). Prints each move it made. Needs stockfish (Debian's
+package of that name, /usr/games/stockfish)."""
+import argparse, os, re, subprocess, sys, time
+
+STOCKFISH = "/usr/games/stockfish"
 
 MOVE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?$")
 
 
 def moves(log):
     out = []
-    for line in open(log, encoding="latin-1"):
+    with open(log, encoding="latin-1") as f:
+        lines = f.readlines()
+    for line in lines:
         m = re.match(r"^\s*[0-9.]+ (\S+) ?(.*)$", line.rstrip("\n"))
         if not m:
             continue
@@ -47,7 +54,7 @@ def ucistate(log):
 
 
 def reply(history, depth, position=None):
-    sf = subprocess.Popen(["/usr/games/stockfish"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    sf = subprocess.Popen([STOCKFISH], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     if position is None:
         position = "position startpos moves %s" % " ".join(history)
     sf.stdin.write("uci\n%s\ngo depth %d\n" % (position, depth))
@@ -62,9 +69,16 @@ def reply(history, depth, position=None):
 
 
 def main():
-    log, script = sys.argv[1], sys.argv[2]
-    maxmoves = int(sys.argv[3]) if len(sys.argv) > 3 else 200
-    depth = int(sys.argv[4]) if len(sys.argv) > 4 else 6
+    ap = argparse.ArgumentParser(description=__doc__,
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("log")
+    ap.add_argument("movescript")
+    ap.add_argument("maxmoves", nargs="?", type=int, default=200)
+    ap.add_argument("depth", nargs="?", type=int, default=6)
+    a = ap.parse_args()
+    if not os.access(STOCKFISH, os.X_OK):
+        ap.error("%s is not installed (apt-get install stockfish)" % STOCKFISH)
+    log, script, maxmoves, depth = a.log, a.movescript, a.maxmoves, a.depth
     uci = any(" > uci" in l for l in open(log, encoding="latin-1").readlines()[:5])
     # How far the game is: plies seen in the log (xboard), or answers given (UCI).
     count = (lambda: ucistate(log)[1]) if uci else (lambda: len(moves(log)))
@@ -99,4 +113,5 @@ def main():
             print("tchess did not answer within 90 s after", m); return
 
 
-main()
+if __name__ == "__main__":
+    main()

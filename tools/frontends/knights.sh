@@ -2,9 +2,13 @@
 # knights: a game against tchess (tchess White, we never move: knights shows its first move),
 # with the engine configured as a user does in Configure > Computer Engines.
 #   knights.sh NAME DISPLAY ENGINE
+# NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
+# binary. Needs, besides lab.sh's packages: knights dbus.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 3 "$@"
+labneed knights:knights dbus-run-session:dbus
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 cat >"$HOME/.config/knightsrc" <<EOT

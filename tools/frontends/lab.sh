@@ -1,17 +1,42 @@
 #!/usr/bin/env bash
-# Helpers for trying tchess in a desktop front end by hand or by script, under Xvfb:
+# Helpers for trying tchess in a desktop front end by hand or by script, under Xvfb. Source it:
 #   . tools/frontends/lab.sh
 #   labstart NAME DISPLAY ENGINE   fresh folder $LAB (home, logs, a logging wrapper
 #                                  $LAB/tchess-logged), Xvfb and a window manager on DISPLAY
 #   labenv NAME DISPLAY            the same settings again in a new shell, nothing restarted
 #   shot FILE                      screenshot of the whole screen into $LAB/FILE.png
 #   labstop                        ends what runs with the lab's HOME, its X server and window manager
-# Every line between the front end and tchess lands in $LAB/logs/ (the logging relay, found
-# in ../shared/tools beside the repository or named by ENGINELOG). LAB is
-# $LABROOT/NAME, LABROOT by default $TMPDIR/tchess-frontends.
+#   labneed COMMAND:PACKAGE ...    stops with the apt-get line for every command not installed
+#   labargs MIN MAX ARGS...        a script's --help (its opening comment), or its usage
+#                                  message and exit status 2 when the count of ARGS is wrong
+# Every line between the front end and tchess lands in $LAB/logs/, written by the logging relay
+# tools/enginelog.py. LAB is $LABROOT/NAME, LABROOT by default $TMPDIR/tchess-frontends.
+# Needs the Debian packages xvfb openbox imagemagick xdotool python3 and the front end itself:
+#   apt-get install xvfb openbox imagemagick xdotool python3      (as root; else with sudo)
 export PATH="$PATH:/usr/games"
 labroot=${LABROOT:-${TMPDIR:-/tmp}/tchess-frontends}
-relay=${ENGINELOG:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/shared/tools/enginelog.py}
+relay=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/enginelog.py
+labusage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
+labargs() {
+  local min=$1 max=$2
+  shift 2
+  case ${1:-} in -h|--help) labusage; exit 0 ;; esac
+  if [ $# -lt "$min" ] || [ $# -gt "$max" ]; then
+    labusage >&2
+    exit 2
+  fi
+}
+labneed() {
+  local need missing="" cmd
+  for need in "$@"; do
+    cmd=${need%%:*}
+    command -v "$cmd" >/dev/null 2>&1 || missing="$missing ${need#*:}"
+  done
+  if [ -n "$missing" ]; then
+    echo "not installed:$missing (apt-get install$missing, as root)" >&2
+    exit 2
+  fi
+}
 labenv() {
   export LAB=$labroot/$1
   export HOME=$LAB/home XDG_CONFIG_HOME=$LAB/home/.config XDG_DATA_HOME=$LAB/home/.local/share \
@@ -20,7 +45,9 @@ labenv() {
 }
 labstart() {
   local name=$1 d=$2 engine
+  labneed Xvfb:xvfb openbox:openbox import:imagemagick xdotool:xdotool python3:python3
   engine=$(readlink -f "$3")
+  [ -x "$engine" ] || { echo "no engine at $3" >&2; exit 2; }
   export LAB=$labroot/$name
   rm -rf "$LAB"; mkdir -p "$LAB/home/.config" "$LAB/logs" "$LAB/home/.local/share" "$LAB/home/.cache"
   cat >"$LAB/tchess-logged" <<EOT
@@ -48,3 +75,7 @@ labstop() {
   sleep 1
   for f in wm xvfb; do [ -f "$LAB/$f.pid" ] && kill "$(cat "$LAB/$f.pid")" 2>/dev/null; rm -f "$LAB/$f.pid"; done
 }
+# Run rather than sourced, it can only say what it is.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case ${1:-} in -h|--help) labusage; exit 0 ;; *) labusage >&2; exit 2 ;; esac
+fi

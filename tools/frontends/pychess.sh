@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # pychess: tchess (White) against fairymax at blitz 5 min, pychess's book on (its default), by
-# clicking through the New Game dialog.   pychess.sh NAME DISPLAY ENGINE [WAIT_SECONDS]
-# Screenshots every minute into $LAB; the game is left to run WAIT_SECONDS (default 660).
+# clicking through the New Game dialog.
+#   pychess.sh NAME DISPLAY ENGINE [WAIT_SECONDS=660]
+# Screenshots every minute into $LAB; the game is left to run WAIT_SECONDS. NAME names the lab
+# folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess binary. Needs, besides
+# lab.sh's packages: pychess fairymax dbus.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed pychess:pychess fairymax:fairymax dbus-run-session:dbus
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 mkdir -p "$HOME/.config/pychess"

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # scid: tchess as an xboard analysis engine. Starts the analysis, plays 1.e4 and 1...e5 on the
 # board (the analysis must follow), then closes the analysis (scid sends exit and quit; the
-# engine must be gone).   scid-analysis.sh NAME DISPLAY ENGINE [UCI=0]
+# engine must be gone).
+#   scid-analysis.sh NAME DISPLAY ENGINE [UCI=0]
+# UCI 1 makes tchess a UCI engine. NAME names the lab folder (lab.sh), DISPLAY is a free X
+# display number, ENGINE the tchess binary. Needs, besides lab.sh's packages: scid.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed scid:scid
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 mkdir -p "$HOME/.scid4.7/config"

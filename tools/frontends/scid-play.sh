@@ -2,9 +2,13 @@
 # scid: Play > Serious game against tchess as a UCI engine (scid's defaults: 5 min + 10 s,
 # we are White, stockfish picks our moves), then scid is closed.
 #   scid-play.sh NAME DISPLAY ENGINE [OUR_MOVES=15]
+# NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
+# binary. Needs, besides lab.sh's packages: scid stockfish.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
+labargs 3 4 "$@"
+labneed scid:scid stockfish:stockfish
 C=$here/click.sh
 labstart "$1" "$2" "$3"
 mkdir -p "$HOME/.scid4.7/config"
