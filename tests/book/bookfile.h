@@ -4,8 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,11 +51,23 @@ inline std::string bookbytes(const std::vector<rawentry>& entries) {
     return out;
 }
 
-inline std::string writefile(const std::string& name, const std::string& bytes) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    return path;
+// A path of this process's own in the test's scratch folder, so that runs
+// side by side never share a file.
+inline std::string scratchpath(const std::string& name) {
+    return ::testing::TempDir() + "tchess-book-" + std::to_string(getpid()) + "-" + name;
 }
+
+// A file written for one test and removed when it goes out of scope.
+struct scratchfile {
+    std::string path;
+    scratchfile(const std::string& name, const std::string& bytes) : path(scratchpath(name)) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    scratchfile(const scratchfile&) = delete;
+    scratchfile& operator=(const scratchfile&) = delete;
+    ~scratchfile() { std::remove(path.c_str()); }
+    const char* c_str() const { return path.c_str(); }
+};
 
 // Plays the legal move of `side` with this text; false when there is none.
 inline bool playbytext(int side, const std::string& text) {
