@@ -26,7 +26,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 # target name, dictionary
-all="fen:fen.dict console:commands.dict uci:commands.dict"
+all="fen:fen.dict console:commands.dict uci:commands.dict book:book.dict"
 wanted=${*:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
