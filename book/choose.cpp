@@ -33,9 +33,10 @@ bool names(const move& m, const bookcode& c) {
 bookcode decodebookmove(uint16_t code) {
     const int tofile = code & 7, torow = (code >> 3) & 7;
     const int fromfile = (code >> 6) & 7, fromrow = (code >> 9) & 7;
+    // The format numbers the pieces from the knight, 1 to 4.
     const int piece = (code >> 12) & 7;
-    return {16 * fromrow + fromfile, 16 * torow + tofile,
-            piece == 0 ? 0 : piece <= 4 ? piece + 1 : -1};
+    const int promotion = piece == 0 ? 0 : piece <= 4 ? piece + 1 : -1;
+    return {16 * fromrow + fromfile, 16 * torow + tofile, promotion};
 }
 
 int bookmoves(int side, booklist& out) {

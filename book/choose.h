@@ -20,9 +20,9 @@ namespace tchess {
 constexpr int32_t maxbookweight = 65535;
 
 struct bookchoice {
-    move m;          // the legal move, as genmoves makes it
-    int32_t weight;  // the entries' weights added, at most maxbookweight
-    uint16_t code;   // the first entry's move field, as the file has it
+    move m;         // the legal move, as genmoves makes it
+    int32_t weight; // the entries' weights added, at most maxbookweight
+    uint16_t code;  // the first entry's move field, as the file has it
 };
 
 // A legal move is listed at most once, so the room of a move list holds

@@ -44,8 +44,8 @@ def header(values):
         "",
         "constexpr uint64_t randoms[781] = {",
     ]
-    for i in range(0, len(values), 3):
-        row = ", ".join("0x%016XULL" % v for v in values[i:i + 3])
+    for i in range(0, len(values), 4):
+        row = ", ".join("0x%016XULL" % v for v in values[i:i + 4])
         lines.append("    " + row + ",")
     lines += ["};", "", "} // namespace tchess::polyglot", ""]
     return "\n".join(lines)

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "book/key.h"
 #include "boardcheck.h"
+#include "book/key.h"
 #include "movegen/movegen.h"
 
 namespace tchess::testing {

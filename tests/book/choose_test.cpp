@@ -40,8 +40,7 @@ int openwith(const char* fen, const std::vector<written>& moves) {
     if (key < UINT64_MAX) entries.push_back({key + 1, bookcodeof("a2a3"), 9});
     const std::string bytes = bookbytes(entries);
     std::string error;
-    EXPECT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                         error))
+    EXPECT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error))
         << error;
     return side;
 }
@@ -72,8 +71,7 @@ TEST(BookMoves, DecodesTheFormatsBitFields) {
         {0x3C3F, 0x60, 0x77, 4},  // rook
         {0x4C3F, 0x60, 0x77, 5},  // queen
         {0x5C3F, 0x60, 0x77, -1}, // no such piece
-        {0x7C3F, 0x60, 0x77, -1},
-        {0x8C3F, 0x60, 0x77, 0},  // the top bit is not part of the move
+        {0x7C3F, 0x60, 0x77, -1}, {0x8C3F, 0x60, 0x77, 0}, // the top bit is not part of the move
     };
     for (const auto& c : cases) {
         const bookcode d = decodebookmove(c.code);
@@ -136,9 +134,7 @@ TEST(BookMoves, CastlingWrittenAsKingTakesRook) {
         bookmoves(side, list);
         EXPECT_EQ(listed(list), *c.played ? std::string(c.played) + ":1" : "")
             << c.fen << " " << c.entry;
-        if (list.count == 1) {
-            EXPECT_EQ(list.choices[0].m.piece, king) << c.entry;
-        }
+        if (list.count == 1) { EXPECT_EQ(list.choices[0].m.piece, king) << c.entry; }
         closebook();
     }
 }
@@ -151,7 +147,7 @@ TEST(BookMoves, PromotionsKeepTheirPiece) {
                                   {"b7a8r", 0, 30},
                                   {"b7b8n", 0, 20},
                                   {"b7b8b", 0, 10},
-                                  {"", nopiece, 50},                         // no piece
+                                  {"", nopiece, 50},                                  // no piece
                                   {"", static_cast<uint16_t>(nopiece | 5 << 12), 60}, // none such
                                   {"", static_cast<uint16_t>(nopiece | 7 << 12), 70},
                               });
@@ -245,7 +241,8 @@ TEST(BookPick, ByTheHighHalfOfTheNumber) {
         {0xC000000000000000ULL, 1},
         {0xFFFFFFFFFFFFFFFFULL, 1},
     };
-    for (const auto& c : cases) EXPECT_EQ(bookpick(list, c.random), c.index) << std::hex << c.random;
+    for (const auto& c : cases)
+        EXPECT_EQ(bookpick(list, c.random), c.index) << std::hex << c.random;
     list.total = 0;
     list.choices[0].weight = list.choices[1].weight = 0;
     EXPECT_EQ(bookpick(list, 0), -1);
@@ -264,8 +261,8 @@ TEST(BookPick, GeneratorIsSplitmix) {
 // Drawn many times, each move comes up in proportion to its weight, never
 // one of weight 0; the same seed draws the same moves again.
 TEST(BookPick, DrawsFollowTheWeights) {
-    const int side = openwith(startfen, {{"e2e4", 0, 60}, {"d2d4", 0, 30}, {"c2c4", 0, 10},
-                                         {"g1f3", 0, 0}});
+    const int side =
+        openwith(startfen, {{"e2e4", 0, 60}, {"d2d4", 0, 30}, {"c2c4", 0, 10}, {"g1f3", 0, 0}});
     auto draw = [&](uint64_t seed, int n) {
         std::vector<std::string> out;
         for (int i = 0; i < n; i++) {

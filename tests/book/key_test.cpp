@@ -105,7 +105,10 @@ TEST(BookKey, CastlingRightsAndTurn) {
         const char* rights;
         int offsets[4];
     } cases[] = {
-        {"K", {768, -1}}, {"Q", {769, -1}}, {"k", {770, -1}}, {"q", {771, -1}},
+        {"K", {768, -1}},
+        {"Q", {769, -1}},
+        {"k", {770, -1}},
+        {"q", {771, -1}},
         {"KQkq", {768, 769, 770, 771}},
     };
     setup(std::string(board8) + " w - - 0 1");

@@ -60,8 +60,10 @@ std::string san(const move& m, const movelist& legal) {
         samefile |= (o.from & 7) == (m.from & 7);
         samerank |= (o.from >> 4) == (m.from >> 4);
     }
-    if (other) s += !samefile ? sqtext(m.from).substr(0, 1)
-                    : !samerank ? sqtext(m.from).substr(1) : sqtext(m.from);
+    if (other)
+        s += !samefile   ? sqtext(m.from).substr(0, 1)
+             : !samerank ? sqtext(m.from).substr(1)
+                         : sqtext(m.from);
     if (m.captured) s += 'x';
     return s + sqtext(m.to);
 }
@@ -114,8 +116,8 @@ TEST(PolyglotBook, EveryPositionOfItsGamesIsFound) {
     const scratchfile pgnfile("games.pgn", pgn);
     const scratchfile bin("games.bin", "");
     std::remove(bin.c_str());
-    const std::string command = polyglot + " make-book -pgn " + pgnfile.path + " -bin " +
-                                bin.path + " -min-game 1 >" + bin.path + ".log 2>&1";
+    const std::string command = polyglot + " make-book -pgn " + pgnfile.path + " -bin " + bin.path +
+                                " -min-game 1 >" + bin.path + ".log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::remove((bin.path + ".log").c_str());
     std::string error;

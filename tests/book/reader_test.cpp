@@ -18,8 +18,9 @@ namespace {
 constexpr uint64_t top = std::numeric_limits<uint64_t>::max();
 
 const std::vector<rawentry> sample = {
-    {1, 0x0001, 10}, {1, 0x0002, 20},        {5, 0x0003, 30},   {5, 0x0004, 40},
-    {5, 0x0005, 50}, {0x8000000000000000ULL, 6, 60}, {top, 0x0007, 70},
+    {1, 0x0001, 10},   {1, 0x0002, 20}, {5, 0x0003, 30},
+    {5, 0x0004, 40},   {5, 0x0005, 50}, {0x8000000000000000ULL, 6, 60},
+    {top, 0x0007, 70},
 };
 
 std::vector<uint16_t> movesof(uint64_t key) {
@@ -58,8 +59,7 @@ TEST(BookReader, DecodesHighestByteFirst) {
     const std::string bytes = "\x01\x23\x45\x67\x89\xAB\xCD\xEF"
                               "\xFE\xDC\xBA\x98\x76\x54\x32\x10";
     std::string error;
-    ASSERT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                         error))
+    ASSERT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error))
         << error;
     const auto found = bookfind(0x0123456789ABCDEFULL);
     ASSERT_EQ(found.size(), 1u);
@@ -74,8 +74,7 @@ TEST(BookReader, DecodesHighestByteFirst) {
 TEST(BookReader, EqualKeysInAnyOrder) {
     std::string error;
     const std::string bytes = bookbytes({{3, 9, 1}, {3, 2, 5}, {3, 7, 0}, {4, 1, 1}});
-    ASSERT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                         error))
+    ASSERT_TRUE(loadbook(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error))
         << error;
     EXPECT_EQ(movesof(3), (std::vector<uint16_t>{9, 2, 7}));
     closebook();
