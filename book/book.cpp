@@ -90,14 +90,16 @@ bool openbook(const char* path, std::string& error) {
     closebook();
     if (!path || !*path) return refuse(error, "no book file named");
     const std::string what = std::string("book file '") + path + "'";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
-    if (!file) return refuse(error, "cannot open " + what + ": " + std::strerror(errno));
+    // Asked before opening: opening a pipe or a terminal would wait for a
+    // writer that may never come.
     struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0)
-        return refuse(error, "cannot read " + what + ": " + std::strerror(errno));
+    if (stat(path, &info) != 0)
+        return refuse(error, "cannot open " + what + ": " + std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return refuse(error, what + " is not a regular file");
     const size_t size = static_cast<size_t>(info.st_size);
     if (!sizeok(size, what, error)) return false;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+    if (!file) return refuse(error, "cannot open " + what + ": " + std::strerror(errno));
 
     // Read straight into the entries and decoded in place: one copy of
     // the book in memory, even while it is read.

@@ -2,6 +2,7 @@
 // a key found in the order of the file, and every kind of damaged file
 // refused with a sentence naming what is wrong, leaving no book open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -140,12 +141,18 @@ TEST(BookReader, PathsThatAreNoBook) {
     std::filesystem::remove(missing);
     const std::string folder = scratchpath("a-folder.bin");
     std::filesystem::create_directories(folder);
+    // Opening a pipe with no writer would never return.
+    const std::string pipe = scratchpath("a-pipe.bin");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         const char* path;
         const char* reason;
     } cases[] = {
         {missing.c_str(), "No such file or directory"},
         {folder.c_str(), "is not a regular file"},
+        {pipe.c_str(), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
         {"", "no book file named"},
         {nullptr, "no book file named"},
     };
@@ -156,6 +163,7 @@ TEST(BookReader, PathsThatAreNoBook) {
         EXPECT_FALSE(bookisopen());
     }
     std::filesystem::remove(folder);
+    std::filesystem::remove(pipe);
 }
 
 // Refused by its size alone: the file is sparse and never read.
