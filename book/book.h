@@ -6,7 +6,8 @@
 // maxbookbytes or not in key order is refused as a whole: the call returns
 // false with a sentence for the user in `error`, and no book is open
 // afterwards (a book opened before is closed), so play goes on without
-// one. Nothing here can crash on the contents of a file.
+// one. Nothing here can crash on the contents of a file. The book is one
+// global, like the board: open, read and close it from one thread.
 //
 // The moves of a position, decoded against its legal moves, and the choice
 // among them: book/choose.h.

@@ -1,7 +1,8 @@
 // The open book's moves for the position on the board and a choice among
 // them by weight. Each entry's move is decoded from the format (castling
 // written as the king taking its own rook on its corner becomes the king's
-// two-file move, promotions keep their piece) and kept only when it is a
+// two-file move, as does that step written as it is; promotions keep their
+// piece) and kept only when it is a
 // legal move of the position: entries naming anything else are counted as
 // ignored, never played. Entries naming the same move add their weights,
 // up to the most a single entry can weigh.
@@ -26,7 +27,7 @@ struct bookchoice {
 };
 
 // A legal move is listed at most once, so the room of a move list holds
-// every book move of a position.
+// every book move of a position (about 10 KB in all).
 struct booklist {
     int32_t count = 0;
     int32_t ignored = 0; // entries of the position naming no legal move
