@@ -100,7 +100,8 @@ std::string lastinfo(const lines& out) {
             if (!pv && l != "bestmove 0000")
                 return ::testing::AssertionFailure() << "no info pv line before " << l;
             pv = false;
-        } else if (!starts(l, "info ") && l != "readyok") {
+        } else if (!starts(l, "info ") && l != "readyok" && l != "uciok" && !starts(l, "id ") &&
+                   !starts(l, "option ")) {
             return ::testing::AssertionFailure() << "not a UCI line: '" << l << "'";
         }
     }
