@@ -105,8 +105,7 @@ TEST(Input, ADroppedLineIsNeverRead) {
     int index = -1;
     for (int i = 0; i < 5; i++) {
         ASSERT_TRUE(lookahead(line, index));
-        if (std::string(line) != "position startpos\n" && std::string(line) != "go\n")
-            droplooked();
+        if (std::string(line) != "position startpos\n" && std::string(line) != "go\n") droplooked();
     }
     EXPECT_FALSE(lookahead(line, index));
     ASSERT_TRUE(peekline(line));

@@ -106,7 +106,8 @@ TEST(WhileThinking, ABacklogOfPingsIsAnsweredInOrderAfterTheMove) {
             pongs.push_back(out[static_cast<size_t>(i)]);
         }
     ASSERT_EQ(pongs.size(), static_cast<size_t>(count));
-    for (int i = 0; i < count; i++) EXPECT_EQ(pongs[static_cast<size_t>(i)], "pong " + std::to_string(i));
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(pongs[static_cast<size_t>(i)], "pong " + std::to_string(i));
 }
 
 struct stopcase {

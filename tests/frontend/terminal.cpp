@@ -41,7 +41,7 @@ bool drain(int fd, std::string* into) {
 } // namespace
 
 runresult runatterminal(const std::vector<std::string>& args, const std::string& typed,
-                        double timeout) {
+                        double timeout, double pause) {
     runresult r;
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || grantpt(master) || unlockpt(master)) return r;
@@ -83,15 +83,25 @@ runresult runatterminal(const std::vector<std::string>& args, const std::string&
     const auto deadline =
         clock::now() + std::chrono::milliseconds(static_cast<long>(timeout * 1000));
     size_t written = 0;
+    auto nextline = clock::now();
     bool outopen = true, erropen = true;
     while (outopen || erropen) {
         if (!r.timedout && clock::now() > deadline) {
             kill(pid, SIGKILL);
             r.timedout = true;
         }
-        if (written < typed.size()) {
-            const ssize_t w = write(master, typed.data() + written, typed.size() - written);
+        if (written < typed.size() && clock::now() >= nextline) {
+            // Up to the end of the next line when pausing, else all of it.
+            size_t end = typed.size();
+            if (pause > 0) {
+                const size_t nl = typed.find('\n', written);
+                if (nl != std::string::npos) end = nl + 1;
+            }
+            const ssize_t w = write(master, typed.data() + written, end - written);
             if (w > 0) written += static_cast<size_t>(w);
+            if (pause > 0 && written == end)
+                nextline =
+                    clock::now() + std::chrono::milliseconds(static_cast<long>(pause * 1000));
         }
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {master, POLLIN, 0}};
         poll(fds, 3, 5);

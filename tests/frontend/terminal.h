@@ -10,10 +10,11 @@
 
 namespace tchess::testing {
 
-// `typed` goes to the terminal at once, as typed ahead; "\x04" at the start
-// of a line is the end of input (Ctrl-D). The program is killed after
-// `timeout` seconds (a hang, never slowness).
+// `typed` goes to the terminal at once, as typed ahead, or with a `pause`
+// (seconds) a line at a time, each that long after the one before; "\x04"
+// at the start of a line is the end of input (Ctrl-D). The program is
+// killed after `timeout` seconds (a hang, never slowness).
 runresult runatterminal(const std::vector<std::string>& args, const std::string& typed,
-                        double timeout = 10.0);
+                        double timeout = 10.0, double pause = 0);
 
 } // namespace tchess::testing

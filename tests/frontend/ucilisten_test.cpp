@@ -44,8 +44,8 @@ TEST_P(Behind, AWaitingLineDoesNotDeafenTheSearch) {
     const std::string line = GetParam();
     for (const std::string go : {"go infinite", "go ponder", "go ponder wtime 60000 btime 60000"}) {
         runresult r;
-        const lines out = afteruci(
-            "position startpos\n" + go + "\n" + line + "\nisready\nstop\nquit\n", &r);
+        const lines out =
+            afteruci("position startpos\n" + go + "\n" + line + "\nisready\nstop\nquit\n", &r);
         EXPECT_TRUE(endedcleanly(r)) << go << " / " << line;
         EXPECT_EQ(countof(out, "readyok"), 1u) << go << " / " << line;
         EXPECT_EQ(bestmoves(out).size(), line == "go depth 1" ? 2u : 1u) << go << " / " << line;
@@ -125,8 +125,7 @@ TEST(UciListen, TheEndOfInputMovesThenCarriesOutWhatWaits) {
     runoptions o;
     o.closeearly = true;
     const runresult r = runtchess(
-        {}, "uci\nposition startpos\ngo infinite\nposition startpos moves e2e4\ngo depth 20\n",
-        o);
+        {}, "uci\nposition startpos\ngo infinite\nposition startpos moves e2e4\ngo depth 20\n", o);
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     const lines out = afteruciok(splitlines(r.out));
     const lines moves = bestmoves(out);
