@@ -10,9 +10,11 @@ namespace tchess {
 
 namespace {
 
-// Room for many lines typed or sent during one search; when it is full the
-// reader stops taking bytes until lines are read, and the sender waits.
-constexpr size_t bufsize = 1 << 16;
+// Room for many lines typed or sent during one search (thousands of UCI
+// "position" lines of a long game); when it is full the reader stops
+// taking bytes until lines are read, and the sender waits, so a command
+// behind a full buffer is heard only once the search has ended.
+constexpr size_t bufsize = 1 << 20;
 char buf[bufsize];
 size_t head = 0, tail = 0; // waiting bytes are buf[head, tail)
 bool ended = false;

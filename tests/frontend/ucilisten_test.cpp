@@ -190,7 +190,8 @@ TEST(UciListen, LimitsBelowOneAreTheShortestSearch) {
 // it, in order, and the search still hears isready and stop behind them.
 TEST(UciListen, ABacklogWaitsInOrder) {
     std::string script = "position startpos\ngo infinite\n";
-    for (int i = 0; i < 2000; i++) script += "position startpos moves e2e4\n";
+    // More than a 64 KiB buffer would hold before the isready and the stop.
+    for (int i = 0; i < 4000; i++) script += "position startpos moves e2e4\n";
     script += "isready\nstop\ngo depth 1\n";
     const lines out = afteruci(script);
     ASSERT_EQ(countof(out, "readyok"), 1u);
