@@ -96,6 +96,27 @@ TEST(UciListen, QuitBehindAWaitingLineEndsTheProgram) {
     EXPECT_EQ(bestmoves(s.seen()).size(), 1u); // the search under way; the go never ran
 }
 
+// ponderhit is heard behind a waiting line: the search goes on on the
+// clock and moves by itself, with no stop.
+TEST(UciListen, PonderhitBehindAWaitingLinePutsTheSearchOnTheClock) {
+    ucisession s;
+    ASSERT_TRUE(s.ok());
+    s.send("position startpos moves e2e4");
+    s.send("go ponder wtime 2000 btime 2000");
+    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
+    s.send("position startpos moves e2e4 e7e5");
+    s.send("ponderhit");
+    const std::string best = s.waitforprefix("bestmove ", 30);
+    ASSERT_NE(best, "");
+    EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
+    // The position waited for the move: the next go searches it.
+    s.send("go depth 1");
+    const std::string next = s.waitforprefix("bestmove ");
+    ASSERT_NE(next, "");
+    EXPECT_TRUE(legalfrom({"e2e4", "e7e5"}, words(next)[1])) << next;
+    EXPECT_EQ(s.finish(), 0);
+}
+
 // The stopped search's bestmove comes before the readyok that follows the
 // stop, whatever the search was, however fast the lines come.
 TEST(UciListen, StopThenIsreadyAnswersInOrder) {
