@@ -10,12 +10,21 @@ namespace tchess {
 
 namespace {
 
-// Room for many lines typed or sent during one search; when it is full the
-// reader stops taking bytes until lines are read, and the sender waits.
-constexpr size_t bufsize = 1 << 16;
+// Room for many lines typed or sent during one search (thousands of UCI
+// "position" lines of a long game); when it is full the reader stops
+// taking bytes until lines are read, and the sender waits, so a command
+// behind a full buffer is heard only once the search has ended.
+constexpr size_t bufsize = 1 << 20;
 char buf[bufsize];
 size_t head = 0, tail = 0; // waiting bytes are buf[head, tail)
 bool ended = false;
+
+// Looking ahead: the next line to look at, how many waiting lines are
+// before it, and the line looked at last (for droplooked).
+size_t look = 0;
+int lookcount = 0;
+size_t lookedat = 0;
+bool looked = false;
 
 const char* memtext = nullptr;
 size_t memsize = 0, memat = 0;
@@ -25,6 +34,8 @@ void compact() {
     if (head == 0) return;
     std::memmove(buf, buf + head, tail - head);
     tail -= head;
+    look -= head;
+    if (looked) lookedat -= head;
     head = 0;
 }
 
@@ -58,9 +69,10 @@ void fill(bool block) {
     }
 }
 
-// Length of the index-th waiting line from `from`, 0 when it is not all
-// there yet; a piece of 255 characters counts as a line.
+// Length of the waiting line at `from`, 0 when it is not all there yet; a
+// piece of 255 characters counts as a line.
 size_t linelength(size_t from) {
+    if (from == tail) return 0;
     const size_t room = tail - from;
     const size_t limit = room < linesize - 1 ? room : linesize - 1;
     const void* nl = std::memchr(buf + from, '\n', limit);
@@ -69,14 +81,26 @@ size_t linelength(size_t from) {
     return ended ? room : 0; // the last line may lack its newline
 }
 
-bool locate(int index, size_t& at, size_t& length) {
-    at = head;
-    for (int i = 0;; i++) {
-        if (at == tail) return false;
-        length = linelength(at);
-        if (length == 0) return false;
-        if (i == index) return true;
-        at += length;
+// The line at the front is gone: the look-ahead keeps its place.
+void advancehead(size_t length) {
+    const bool waslooked = look > head;
+    head += length;
+    if (waslooked) {
+        lookcount--;
+    } else {
+        look = head;
+        lookcount = 0;
+    }
+    looked = false;
+}
+
+// Length of the next line a reader gets, passing over dropped ones; 0 when
+// none is all there.
+size_t frontline() {
+    for (;;) {
+        const size_t length = linelength(head);
+        if (length == 0 || buf[head] != '\0') return length;
+        advancehead(length);
     }
 }
 
@@ -96,36 +120,70 @@ bool readline(char* line) {
 }
 
 bool inputwaiting() {
-    size_t at, length;
-    if (locate(0, at, length)) return true;
+    if (frontline() > 0) return true;
     fill(false);
-    return ended || locate(0, at, length);
+    return ended || frontline() > 0;
 }
 
-bool peekline(int index, char* line) {
-    size_t at, length;
-    if (!locate(index, at, length)) {
+bool peekline(char* line) {
+    size_t length = frontline();
+    if (length == 0) {
         fill(false);
-        if (!locate(index, at, length)) return false;
+        length = frontline();
+        if (length == 0) return false;
     }
-    copyout(at, length, line);
+    copyout(head, length, line);
     return true;
 }
 
 bool takeline(char* line) {
-    size_t at, length;
-    if (!locate(0, at, length)) {
-        fill(false);
-        if (!locate(0, at, length)) return false;
-    }
-    copyout(at, length, line);
-    head = at + length;
+    if (!peekline(line)) return false;
+    advancehead(frontline());
     return true;
+}
+
+bool lookahead(char* line, int& index) {
+    bool filled = false;
+    for (;;) {
+        const size_t length = linelength(look);
+        if (length == 0) {
+            if (filled) return false;
+            fill(false); // the bytes that came since, once a call
+            filled = true;
+            continue;
+        }
+        const size_t at = look;
+        look += length;
+        lookcount++;
+        if (buf[at] == '\0') continue; // dropped: nobody's line
+        copyout(at, length, line);
+        index = lookcount - 1;
+        lookedat = at;
+        looked = true;
+        return true;
+    }
+}
+
+void lookfromstart() {
+    look = head;
+    lookcount = 0;
+    looked = false;
+}
+
+void droplooked() {
+    if (!looked) return;
+    looked = false;
+    buf[lookedat] = '\0';
 }
 
 bool inputended() {
     if (!ended) fill(false);
     return ended;
+}
+
+bool inputterminal() {
+    static const bool terminal = isatty(0) == 1; // asked once: the polls are many
+    return !frommemory && terminal;
 }
 
 void inputfrom(const char* text, size_t size) {
@@ -134,6 +192,9 @@ void inputfrom(const char* text, size_t size) {
     memat = 0;
     frommemory = true;
     head = tail = 0;
+    look = 0;
+    lookcount = 0;
+    looked = false;
     ended = size == 0;
 }
 

@@ -2,6 +2,8 @@
 // 255 characters each (a longer line comes in pieces, as fgets gives it);
 // what arrives while the engine thinks waits in a fixed buffer, so that the
 // search can look at it cheaply and the next reader takes it in turn.
+// Looking ahead goes through the waiting lines once each, so a poll costs
+// the same however many lines wait.
 #pragma once
 
 #include <cstddef>
@@ -17,15 +19,36 @@ bool readline(char* line);
 // Never blocks: true when a line, or the end of input, is waiting.
 bool inputwaiting();
 
-// Never blocks: the index-th waiting line (0 is the next readline's), not
-// taken; false when fewer are waiting.
-bool peekline(int index, char* line);
+// Never blocks: the next waiting line (the next readline's), not taken;
+// false when none is waiting.
+bool peekline(char* line);
 
 // Never blocks: takes the next waiting line, as readline would.
 bool takeline(char* line);
 
+// Never blocks: the first waiting line not yet looked at since the last
+// lookfromstart, not taken, and its place among the waiting lines (0 is
+// the next readline's). false once every waiting line has been looked at;
+// lines that arrive later are looked at by the next call. Taking lines
+// from the front keeps the place of those looked at behind them.
+bool lookahead(char* line, int& index);
+
+// The next lookahead begins again at the next line to be read.
+void lookfromstart();
+
+// The line the last lookahead gave has been carried out out of turn: no
+// reader will get it, and the lines around it keep their order. Call it
+// before anything else takes a line. (A dropped line is marked by a NUL
+// in its first byte, so a line that comes with one, which holds no text
+// for any reader, is passed over too.)
+void droplooked();
+
 // The input has ended (no more bytes will come), lines may still wait.
 bool inputended();
+
+// A person types the input at a terminal (never so for a text given to
+// inputfrom).
+bool inputterminal();
 
 // Read from this text instead of standard input: its end is the end of
 // input. The text must outlive the reading. For tests, fuzzing and builds

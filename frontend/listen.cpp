@@ -37,22 +37,26 @@ void stop(stopcause why, int lines = 0) {
 // `words` (or blank).
 void carryoutnext(const char* const* words) {
     char line[linesize], word[linesize];
-    while (peekline(0, line)) {
+    while (peekline(line)) {
         if (firstword(line, word) && !among(word, words)) return;
         takeline(line);
         carryout(line);
     }
 }
 
-// "quit" waits, or the input has ended with every line read. Lines still
-// to be read when it ended are commands the sender gave before it went (a
-// script piped in, a front end's last words): they are carried out first.
-bool quitwaiting() {
-    char line[linesize], word[linesize];
-    int waiting = 0;
-    for (; peekline(waiting, line); waiting++)
-        if (firstword(line, word) && !std::strcmp(word, "quit")) return true;
-    return waiting == 0 && inputended();
+bool isquit(const char* line) {
+    char word[linesize];
+    return firstword(line, word) && !std::strcmp(word, "quit");
+}
+
+// A "quit" among the lines not looked at yet; each line is looked at once
+// in a search, so a long backlog costs nothing at the later polls.
+bool quitahead() {
+    char line[linesize];
+    int index = 0;
+    while (lookahead(line, index))
+        if (isquit(line)) return true;
+    return false;
 }
 
 } // namespace
@@ -60,36 +64,55 @@ bool quitwaiting() {
 void startlistening() {
     stopwhy = stopcause::nostop;
     stoplines = 0;
+    lookfromstart();
 }
 
 void consolepoll() {
-    if (stopwhy != stopcause::nostop || !inputwaiting()) return;
-    if (quitwaiting()) stop(stopcause::quit);
+    // From a file or a pipe every line waits for its prompt, "quit" too,
+    // so that a script is carried out in order and its end cuts no move
+    // short. A person at a terminal may still end a search with "quit".
+    if (stopwhy != stopcause::nostop || !inputterminal()) return;
+    if (quitahead()) stop(stopcause::quit);
 }
 
 void xboardpoll() {
-    if (stopwhy != stopcause::nostop || !inputwaiting()) return;
+    if (stopwhy != stopcause::nostop) return;
     carryoutnext(thinkingwords);
-    if (quitwaiting()) return stop(stopcause::quit);
     char line[linesize], word[linesize];
-    for (int i = 0; peekline(i, line); i++) {
+    int index = 0;
+    stopcause why = stopcause::nostop;
+    int lines = 0;
+    while (lookahead(line, index)) {
         if (!firstword(line, word)) continue;
+        if (!std::strcmp(word, "quit")) return stop(stopcause::quit);
+        if (why != stopcause::nostop) continue; // a quit behind it still wins
         if (!std::strcmp(word, "?")) {
-            if (i == 0) takeline(line);
-            return stop(stopcause::movenow);
+            why = stopcause::movenow;
+            lines = index;
+        } else if (among(word, stopwords)) {
+            why = stopcause::command;
+            lines = index + 1;
         }
-        if (among(word, stopwords)) return stop(stopcause::command, i + 1);
     }
-    // Nobody is left to wait for a deeper search: the move, then the rest.
-    if (inputended()) stop(stopcause::movenow);
+    if (why == stopcause::movenow) {
+        if (lines == 0) takeline(line); // the "?" itself, when nothing waits before it
+        return stop(stopcause::movenow);
+    }
+    if (why == stopcause::command) return stop(stopcause::command, lines);
+    if (!inputended()) return;
+    // Lines still to be read when the input ended are commands the sender
+    // gave before it went (a script piped in, a front end's last words):
+    // nobody is left to wait for a deeper search, so the move, then they.
+    stop(peekline(line) ? stopcause::movenow : stopcause::quit);
 }
 
 void analyzepoll() {
-    if (stopwhy != stopcause::nostop || !inputwaiting()) return;
+    if (stopwhy != stopcause::nostop) return;
     carryoutnext(analysiswords);
-    if (quitwaiting()) return stop(stopcause::quit);
+    if (quitahead()) return stop(stopcause::quit);
     char line[linesize];
-    if (peekline(0, line)) stop(stopcause::command, 1);
+    if (peekline(line)) return stop(stopcause::command, 1);
+    if (inputended()) stop(stopcause::quit);
 }
 
 } // namespace tchess

@@ -1,6 +1,7 @@
 // What the engine hears while it searches. The search's poll hook looks at
-// the waiting lines without blocking: some commands are carried out at once,
-// some stop the search, the rest wait, in order, for the interpreter.
+// the waiting lines without blocking, each once per search, so a backlog
+// costs a poll nothing: some commands are carried out at once, some stop
+// the search, the rest wait, in order, for the interpreter.
 #pragma once
 
 namespace tchess {
@@ -17,9 +18,10 @@ enum class stopcause {
 extern stopcause stopwhy;
 extern int stoplines;
 
-// Console, the computer's move: "quit", and the end of input once every
-// line has been read, end the program; every other line waits for the next
-// prompt.
+// Console, the computer's move: at a terminal "quit" ends the program at
+// once; from a file or a pipe every line, "quit" included, waits for the
+// next prompt. The end of input never ends a search: the move is made, and
+// the next prompt finds the end.
 void consolepoll();
 
 // xboard mode, the computer's move: "?" moves now; "force", "new",

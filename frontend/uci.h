@@ -6,7 +6,8 @@
 // "bestmove" (held back in "go infinite" and "go ponder" until "stop" or
 // "ponderhit"), after at least one "info ... pv" line when there is a move
 // to play. "isready", "stop", "ponderhit" and "quit" are heard during a
-// search; the other commands wait for its end.
+// search, however many lines wait before them; the other commands wait
+// for its end, in order.
 // initgame() must have run before the first line, as main does.
 #pragma once
 
@@ -20,7 +21,8 @@ namespace tchess {
 bool ucicommand(const char* line);
 
 // Reads standard input line by line and carries each out, until "quit" or
-// the end of input (which also ends a search under way). The "uci" that
+// the end of input (at which a search under way moves at once, and the
+// lines still waiting are carried out). The "uci" that
 // switched to the protocol is answered by the caller's ucicommand.
 void uciloop();
 

@@ -123,12 +123,20 @@ void ponderhit() {
     }
 }
 
-// A whole line that can be carried out while the search runs; false for
-// the commands that wait for its end.
+// The look-ahead is inside a long line (a long game's "position"): its
+// pieces are no commands. A line waits for the end of the search before
+// the one looked at.
+bool inlongline = false;
+bool linewaits = false;
+
+// Carries out a whole line out of turn, as the search runs, when it is one
+// of the commands heard at once; false for those that wait their turn.
+// An unknown line is answered at once only when nothing waits before it.
 bool duringsearch(const char* line) {
     const char* p = line;
     token command;
     if (!findcommand(p, command)) {
+        if (linewaits) return false;
         unknowncommand(line);
         return true;
     }
@@ -156,19 +164,30 @@ bool wholeline(const char* piece) {
     return n < linesize - 1 || piece[n - 1] == '\n';
 }
 
+// isready, stop, ponderhit and quit are carried out as they come, however
+// many lines wait before them (a position, a go, a setoption sent during
+// the search wait for its end, and must not deafen it). Once a stop or a
+// quit is heard nothing more is: what comes after it is for after the
+// bestmove, so that every answer keeps the order of the commands.
 void ucipoll() {
-    if (!inputwaiting()) return;
+    if (stopheard || session.quitting) return;
     char line[linesize];
-    // The waiting lines in order, as long as each can be carried out now:
-    // behind one that waits for the end of the search, even a stop waits
-    // its turn, so that a script's commands act as they would one by one.
-    while (peekline(0, line)) {
-        if (!wholeline(line) || !duringsearch(line)) break;
-        takeline(line);
-        if (session.quitting) return;
+    int index = 0;
+    while (lookahead(line, index)) {
+        const bool piece = inlongline;
+        inlongline = !wholeline(line);
+        if (piece || inlongline || !duringsearch(line)) {
+            linewaits = true;
+            continue;
+        }
+        droplooked();
+        if (stopheard || session.quitting) return;
     }
-    if (session.fromstdin && !peekline(0, line) && inputended()) {
-        session.quitting = true;
+    if (session.fromstdin && inputended()) {
+        // Nobody is left to stop the search or to wait for a deeper one:
+        // its move now, then the lines still waiting, which the sender gave
+        // before it went, and then the program ends.
+        stopheard = true;
         stopsearch = 1;
     }
 }
@@ -177,7 +196,7 @@ struct goparams {
     bool infinite = false, ponder = false;
     static constexpr int64_t absent = INT64_MIN;
     int64_t wtime = absent, btime = absent, winc = 0, binc = 0, movetime = absent;
-    int64_t movestogo = 0, depth = 0, nodes = 0, mate = 0;
+    int64_t movestogo = 0, depth = absent, nodes = absent, mate = absent;
 };
 
 goparams readgo(const char* p) {
@@ -224,6 +243,15 @@ goparams readgo(const char* p) {
     return g;
 }
 
+int64_t atleastone(int64_t value, const char* name, const char* unit) {
+    if (value == goparams::absent || value >= 1) return value;
+    char text[128];
+    std::snprintf(text, sizeof text, "%s %" PRId64 " is less than one %s: searching as for %s 1",
+                  name, value, unit, name);
+    infostring(text);
+    return 1;
+}
+
 void finishgo(const char* line) {
     if (session.quitting || !(infinite || pondering) || stopheard) {
         // A ponder search stopped was not on our clock after all.
@@ -243,6 +271,8 @@ void go(const char* p) {
     infinite = g.infinite;
     pondering = g.ponder;
     stopheard = false;
+    lookfromstart();
+    inlongline = linewaits = false;
 
     movelist legal;
     genmoves(session.tomove, legal);
@@ -256,12 +286,18 @@ void go(const char* p) {
     limits = searchlimits{};
     limits.seconds = notimelimit;
     limits.depth = 31;
-    if (g.depth > 0) limits.depth = static_cast<int32_t>(g.depth > 31 ? 31 : g.depth);
-    if (g.mate > 0) {
-        const int64_t plies = 2 * g.mate - 1;
+    // A limit below the shortest search gets the shortest search, and says
+    // so: a limit that can never be reached would make a search without end.
+    const int64_t plydepth = atleastone(g.depth, "depth", "ply");
+    const int64_t mate = atleastone(g.mate, "mate", "move");
+    const int64_t nodecount = atleastone(g.nodes, "nodes", "node");
+    if (plydepth != goparams::absent)
+        limits.depth = static_cast<int32_t>(plydepth > 31 ? 31 : plydepth);
+    if (mate != goparams::absent) {
+        const int64_t plies = 2 * mate - 1;
         if (plies < limits.depth) limits.depth = static_cast<int32_t>(plies);
     }
-    pendingnodes = g.nodes > 0 ? g.nodes : 0;
+    pendingnodes = nodecount != goparams::absent ? nodecount : 0;
     pendinghardms = 0;
     limitsarmed = false;
 

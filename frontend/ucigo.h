@@ -3,8 +3,11 @@
 // back under "go infinite" and "go ponder" until "stop" or "ponderhit" (or
 // any command but isready, debug and register, which release it first).
 // The search polls the input: "isready", "stop", "ponderhit", "quit" and
-// "debug" are carried out at once, and the first line that waits for the
-// end of the search holds back everything behind it.
+// "debug" are carried out at once, however many lines wait before them
+// for the end of the search; after a "stop" or a "quit" nothing more is,
+// so the bestmove comes before the answers to what follows them. At the
+// end of input the search moves at once. A depth, node or mate limit
+// below 1 is taken as 1, with an "info string" that says so.
 #pragma once
 
 namespace tchess {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtchess.h"
+#include "terminal.h"
 #include "transcript.h"
 
 namespace {
@@ -100,10 +101,8 @@ TEST(XboardClock, HardStopAtAQuarterOfTheClock) {
 // quit comes 1.5 seconds later, past the second a hard stop would allow,
 // and no move is made.
 TEST(ConsoleClock, NoHardStop) {
-    runoptions o;
-    o.timeout = 60;
-    o.pause = 1.5;
-    const runresult r = runtchess({}, "time 400\nsd 25\ngo\nquit\n", o);
+    // Typed at a terminal, where quit ends a search at once.
+    const runresult r = runatterminal({}, "time 400\nsd 25\ngo\nquit\n", 60, 1.5);
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_TRUE(computermoves(splitlines(r.out)).empty()) << r.out;
 }

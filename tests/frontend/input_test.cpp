@@ -1,6 +1,6 @@
 // The one reader of input, in-process over a text: whole lines in order,
 // 255-character pieces as fgets gives them, looking ahead without taking,
-// and the end of input.
+// lines carried out out of turn, and the end of input.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,20 +38,91 @@ TEST(Input, LongLinesComeInPiecesOf255) {
     EXPECT_EQ(next(), "<end>");
 }
 
-TEST(Input, PeekLooksAheadWithoutTaking) {
+TEST(Input, PeekShowsTheNextLineWithoutTakingIt) {
     static const std::string text = "e2e4\nping 7\nquit\n";
     inputfrom(text.data(), text.size());
     char line[linesize];
-    ASSERT_TRUE(peekline(2, line));
-    EXPECT_STREQ(line, "quit\n");
-    EXPECT_FALSE(peekline(3, line));
+    ASSERT_TRUE(peekline(line));
+    EXPECT_STREQ(line, "e2e4\n");
     ASSERT_TRUE(takeline(line));
     EXPECT_STREQ(line, "e2e4\n");
-    ASSERT_TRUE(peekline(0, line));
+    ASSERT_TRUE(peekline(line));
     EXPECT_STREQ(line, "ping 7\n");
     EXPECT_EQ(next(), "ping 7\n");
     EXPECT_EQ(next(), "quit\n");
     EXPECT_FALSE(takeline(line));
+    EXPECT_FALSE(peekline(line));
+}
+
+// Each waiting line is looked at once, with its place among the waiting
+// lines, and taking lines from the front keeps the places right.
+TEST(Input, LookingAheadGoesThroughEachLineOnce) {
+    static const std::string text = "e2e4\nping 7\n\nquit\n";
+    inputfrom(text.data(), text.size());
+    char line[linesize];
+    int index = -1;
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "e2e4\n");
+    EXPECT_EQ(index, 0);
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "ping 7\n");
+    EXPECT_EQ(index, 1);
+    ASSERT_TRUE(takeline(line));
+    EXPECT_STREQ(line, "e2e4\n");
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "\n");
+    EXPECT_EQ(index, 1); // behind "ping 7", now the next line
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "quit\n");
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(lookahead(line, index));
+    // Taking every line looked at leaves nothing behind to look at.
+    EXPECT_EQ(next(), "ping 7\n");
+    EXPECT_EQ(next(), "\n");
+    EXPECT_EQ(next(), "quit\n");
+    EXPECT_FALSE(lookahead(line, index));
+    // Looking from the start again, and taking before looking.
+    static const std::string again = "a\nb\nc\n";
+    inputfrom(again.data(), again.size());
+    ASSERT_TRUE(lookahead(line, index));
+    ASSERT_TRUE(lookahead(line, index));
+    lookfromstart();
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "a\n");
+    EXPECT_EQ(next(), "a\n");
+    EXPECT_EQ(next(), "b\n");
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "c\n");
+    EXPECT_EQ(index, 0);
+}
+
+// A line carried out out of turn is gone for every reader; the others keep
+// their order, wherever it stood.
+TEST(Input, ADroppedLineIsNeverRead) {
+    static const std::string text = "position startpos\nisready\nstop\nisready\ngo\n";
+    inputfrom(text.data(), text.size());
+    char line[linesize];
+    int index = -1;
+    for (int i = 0; i < 5; i++) {
+        ASSERT_TRUE(lookahead(line, index));
+        if (std::string(line) != "position startpos\n" && std::string(line) != "go\n") droplooked();
+    }
+    EXPECT_FALSE(lookahead(line, index));
+    ASSERT_TRUE(peekline(line));
+    EXPECT_STREQ(line, "position startpos\n");
+    EXPECT_EQ(next(), "position startpos\n");
+    EXPECT_EQ(next(), "go\n");
+    EXPECT_EQ(next(), "<end>");
+    // The front line dropped, and a line that comes with a NUL first.
+    static const std::string front = std::string("isready\n") + '\0' + "junk\nquit\n";
+    inputfrom(front.data(), front.size());
+    ASSERT_TRUE(lookahead(line, index));
+    droplooked();
+    ASSERT_TRUE(lookahead(line, index));
+    EXPECT_STREQ(line, "quit\n");
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(next(), "quit\n");
+    EXPECT_EQ(next(), "<end>");
 }
 
 TEST(Input, EmptyInputHasEndedAtOnce) {

@@ -87,6 +87,29 @@ TEST(WhileThinking, PingAfterTheMoveAndEasyAtOnce) {
     EXPECT_GT(pong8, hard);
 }
 
+// A backlog of pings waits for the move, and every one is then answered,
+// in order; a "?" behind them still moves at once.
+TEST(WhileThinking, ABacklogOfPingsIsAnsweredInOrderAfterTheMove) {
+    std::string script = deep;
+    constexpr int count = 3000;
+    for (int i = 0; i < count; i++) script += "ping " + std::to_string(i) + "\n";
+    const runresult r = runtchess({}, script + "?\n");
+    EXPECT_TRUE(endedcleanly(r)) << r.out.substr(0, 2000);
+    const lines out = splitlines(r.out);
+    const long move = moveat(out);
+    ASSERT_GE(move, 0);
+    EXPECT_EQ(computermoves(out).size(), 1u);
+    lines pongs;
+    for (long i = 0; i < static_cast<long>(out.size()); i++)
+        if (out[static_cast<size_t>(i)].rfind("pong ", 0) == 0) {
+            EXPECT_GT(i, move);
+            pongs.push_back(out[static_cast<size_t>(i)]);
+        }
+    ASSERT_EQ(pongs.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(pongs[static_cast<size_t>(i)], "pong " + std::to_string(i));
+}
+
 struct stopcase {
     const char* name;
     std::string script;            // after the deep search has begun
