@@ -8,9 +8,11 @@ this much time" into each protocol's commands and read the answer back as a
 `Reply`. Anything an engine does wrong is an `EngineFault` with a kind the
 match counts ("crash", "protocol error"); the game decides what it costs.
 """
+import os
 import queue
 import re
 import shlex
+import shutil
 import subprocess
 import threading
 import time
@@ -18,6 +20,15 @@ import time
 STARTUP_TIMEOUT = 10.0     # uci -> uciok, protover -> done=1, ping -> pong
 STOP_GRACE = 5.0           # how long a stopped or finished engine may take to settle
 MATE = 100000              # scores of this size or more are mates
+
+
+def find_program(name):
+    """A bare program name as the shell would find it, or in /usr/games,
+    where Debian puts its chess engines and which is not always on PATH."""
+    if os.sep in name or shutil.which(name):
+        return name
+    games = os.path.join("/usr/games", name)
+    return games if os.access(games, os.X_OK) else name
 
 
 class EngineFault(RuntimeError):
@@ -56,6 +67,8 @@ class EngineSpec:
                 self.name = value
             elif key == "cmd":
                 self.cmd = shlex.split(value)
+                if self.cmd:
+                    self.cmd[0] = find_program(self.cmd[0])
             elif key == "proto":
                 if value not in ("uci", "xboard"):
                     raise ValueError(f"proto must be uci or xboard, not {value!r}")
@@ -95,7 +108,7 @@ class Engine:
 
     def _note(self, arrow, text):
         if self.log:
-            self.log.write(f"{time.monotonic():.3f} {self.name} {arrow} {text}\n")
+            self.log.write(f"{time.monotonic():.3f} {self.name}[{self.proc.pid}] {arrow} {text}\n")
 
     def send(self, text):
         self._note(">", text)
@@ -232,6 +245,11 @@ class UciEngine(Engine):
     def game_over(self, result, comment):
         if self.alive():
             self.sync()
+
+
+def _coordinate(move):
+    # xboard itself takes the promotion letter in either case ("e7e8Q").
+    return move[:4] + move[4:].lower()
 
 
 FEATURE = re.compile(r'(\w+)=("[^"]*"|\S+)')
@@ -396,10 +414,10 @@ class XboardEngine(Engine):
                     reply.score = (MATE - n) if reply.score > 0 else -(MATE - n)
                 continue
             if words[:1] == ["move"] and len(words) >= 2:
-                reply.move, reply.at, reply.sent = words[1], at, sent
+                reply.move, reply.at, reply.sent = _coordinate(words[1]), at, sent
                 return reply
             if words[:3] == ["My", "move", "is:"] and len(words) >= 4:
-                reply.move, reply.at, reply.sent = words[3], at, sent
+                reply.move, reply.at, reply.sent = _coordinate(words[3]), at, sent
                 return reply
             if words[:1] == ["resign"] or (self.RESULT.match(line) and "resign" in line):
                 reply.resigned, reply.at, reply.sent = True, at, sent

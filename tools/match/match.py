@@ -319,7 +319,7 @@ def _late_failure(game, engine, fault):
 
 def _num(x):
     if not math.isfinite(x):
-        return "+inf" if x > 0 else "-inf"
+        return "inf" if x > 0 else "-inf"
     return f"{x + 0.0:.1f}".replace("-0.0", "0.0")
 
 

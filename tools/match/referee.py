@@ -70,7 +70,7 @@ class StockfishReferee:
         self._send(f"position fen {fen}")
         self._send("go perft 1")
         lines = self._until(lambda l: l.startswith("Nodes searched:"))
-        moves = [l.split(":")[0] for l in lines if l.count(":") == 1 and l.endswith(": 1")]
+        moves = [l.split(":")[0] for l in lines[:-1] if l.count(":") == 1 and l.endswith(": 1")]
         if int(lines[-1].split(":")[1]) != len(moves):
             raise RefereeError(f"the referee's move count does not add up for {fen}")
         # "d" only after perft has finished: stockfish prints perft from another thread.
@@ -109,7 +109,8 @@ class PerftReferee:
         if out.returncode != 0:
             raise RefereeError(f"the referee refused {fen}: {out.stderr.strip()}")
         lines = out.stdout.splitlines()
-        moves = [l.split(":")[0] for l in lines if l.endswith(": 1")]
+        moves = [l.split(":")[0] for l in lines
+                 if l.endswith(": 1") and not l.startswith("Nodes searched")]
         total = next((l for l in lines if l.startswith("Nodes searched:")), None)
         if total is None or int(total.split(":")[1]) != len(moves):
             raise RefereeError(f"the referee's move count does not add up for {fen}")
@@ -123,7 +124,8 @@ def make_referee(spec):
     """'stockfish', 'stockfish=/path', or 'perft=/path/to/tchess-perft'."""
     kind, _, path = spec.partition("=")
     if kind == "stockfish":
-        return StockfishReferee(path or "stockfish")
+        from engine import find_program
+        return StockfishReferee(path or find_program("stockfish"))
     if kind == "perft":
         return PerftReferee(path or "tchess-perft")
     raise RefereeError(f"unknown referee {spec!r} (stockfish[=PATH] or perft=PATH)")

@@ -37,8 +37,12 @@ def _mean_var(values, weights):
 def interval(values, weights):
     """(Elo, +-half width of the 95 % interval) from scores per unit."""
     n, mean, var = _mean_var(values, weights)
+    if var <= 0:
+        return elo(mean), math.inf  # results all alike: no measure of spread yet
     se = math.sqrt(var / n)
     lo, hi = elo(mean - Z95 * se), elo(mean + Z95 * se)
+    if not (math.isfinite(lo) and math.isfinite(hi)):
+        return elo(mean), math.inf  # a score of 0 or 1 is in reach: no bound
     return elo(mean), (hi - lo) / 2
 
 
