@@ -9,6 +9,11 @@ def _tag(name, value):
     return f'[{name} "{value}"]\n'
 
 
+def _comment(text):
+    # A brace would end the comment early: an engine's words may hold one.
+    return "{" + text.replace("{", "(").replace("}", ")") + "}"
+
+
 def game_pgn(game, white, black, event, limits):
     from chessboard import Board
     start = game.first_fen or game.opening.fen
@@ -35,10 +40,10 @@ def game_pgn(game, white, black, event, limits):
             words.append(f"{number}...")
         words.append(s)
         if c:
-            words.append("{" + c + "}")
+            words.append(_comment(c))
         if not white_moves:
             number += 1
-    words.append("{" + game.reason + "}" if game.reason else "")
+    words.append(_comment(game.reason) if game.reason else "")
     words.append(game.result)
     lines, line = [], ""
     for w in filter(None, words):

@@ -34,17 +34,17 @@ from engine import EngineSpec, EngineFault, find_program  # noqa: E402
 
 
 def walk(book, referee, plies, share):
-    """{position key: [weight, board, heaviest line, its weight]} at `plies` plies."""
+    """{position key: [weight, board, heaviest line, its weight, key]} at `plies` plies."""
     found = {}
 
     def visit(board, line, weight):
         if len(line) == plies:
             legal, _ = referee.ask(board)
             key = board.repetition_key(legal)
-            entry = found.setdefault(key, [0.0, board, line, 0.0])
+            entry = found.setdefault(key, [0.0, board, line, 0.0, key])
             entry[0] += weight
             if weight > entry[3]:
-                entry[1:] = [board, line, weight]
+                entry[1:4] = [board, line, weight]
             return
         moves = book.moves(board)
         total = sum(w for _, w in moves)
@@ -146,8 +146,10 @@ def main(argv):
           f"each within {args.window} cp by stockfish at depth {args.depth}; made by "
           f"tools/openings/makesuite.py")
     for rank, (entry, cp) in enumerate(kept, 1):
-        _, board, line, _ = entry
-        fen4 = " ".join(board.fen().split()[:4])
+        _, board, line, _, entry_key = entry
+        # Only an en-passant square a pawn can use, as the repetition rule counts it.
+        legal_ep = entry_key[3]
+        fen4 = " ".join(board.fen().split()[:3] + [legal_ep])
         print(f'{fen4} id "gnubook8 {rank:04d}"; moves "{" ".join(line)}"; '
               f'hmvc {board.halfmoves}; fmvn {board.fullmoves}; ce {cp}; acd {args.depth};')
     return 0
