@@ -64,11 +64,10 @@ class Sprt:
     def llr(self, pairs):
         if sum(pairs) < 1:
             return 0.0
+        # An empty bucket stands for a thousandth of a pair, as fishtest does,
+        # so that results all alike still have a variance to divide by.
+        pairs = [c if c > 0 else 1e-3 for c in pairs]
         n, mean, var = _mean_var((0.0, 0.25, 0.5, 0.75, 1.0), pairs)
-        if var <= 0:
-            # Every pair alike: put in the least variance a pair can show, so
-            # one lopsided opening cannot decide the test at once.
-            var = 1e-3
         s0, s1 = score_of(self.elo0), score_of(self.elo1)
         return n * (s1 - s0) * (2 * mean - s0 - s1) / (2 * var)
 
