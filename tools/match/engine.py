@@ -358,7 +358,19 @@ class XboardEngine(Engine):
         self.sync()
 
     def _edit(self, board):
-        # Old engines: edit mode assumes castling from the home squares, no en passant.
+        # Edit mode assumes castling wherever king and rook stand at home and
+        # never en passant: a position it cannot say is refused, not garbled.
+        home = {"K": (4, "K", 7, "R"), "Q": (4, "K", 0, "R"),
+                "k": (60, "k", 63, "r"), "q": (60, "k", 56, "r")}
+        assumed = "".join(c for c, (ks, k, rs, r) in home.items()
+                          if board.pieces.get(ks) == k and board.pieces.get(rs) == r)
+        takes_ep = board.ep is not None and any(
+            board.pieces.get(board.ep + d) == ("P" if board.white else "p")
+            for d in ((-9, -7) if board.white else (7, 9))
+            if abs((board.ep + d) % 8 - board.ep % 8) == 1)
+        if assumed != board.castling or takes_ep:
+            raise EngineFault("protocol error", "has no setboard, and edit mode cannot set up "
+                              f"{board.fen()} (castling or en passant)")
         if not board.white:
             self.send("a2a3")  # the protocol's own way to hand Black the move
         self.send("edit")
