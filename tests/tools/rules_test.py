@@ -10,7 +10,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "match"))
 
-from chessboard import Board, FenError, insufficient_material, san  # noqa: E402
+from chessboard import Board, FenError, insufficient_material, read_move, san  # noqa: E402
 from openings import parse_line  # noqa: E402
 import stats  # noqa: E402
 
@@ -124,6 +124,33 @@ class SanTest(unittest.TestCase):
         for fen, move, legal, check, mate, text in self.CASES:
             with self.subTest(move=move, fen=fen):
                 self.assertEqual(san(Board(fen), move, legal or [move], check, mate), text)
+
+
+class ReadMoveTest(unittest.TestCase):
+    CASTLES = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"
+    KNIGHTS = "4k3/8/8/3p4/4P3/8/8/1N2KN2 w - - 0 1"
+    PROMOTE = "3nk3/2P5/8/8/8/8/8/4K3 w - - 0 1"
+    # (position, legal moves, what the engine sent, the move it means or None)
+    CASES = [
+        (CASTLES, ["e1g1", "e1c1", "a1a2"], "O-O", "e1g1"),
+        (CASTLES, ["e1g1", "e1c1", "a1a2"], "0-0-0", "e1c1"),
+        (CASTLES, ["e1g1", "e1c1", "a1a2"], "e1g1", "e1g1"),
+        (CASTLES, ["e1g1", "e1c1", "a1a2"], "Ra2", "a1a2"),
+        (KNIGHTS, ["b1d2", "f1d2", "e4d5", "e4e5"], "Nd2", None),
+        (KNIGHTS, ["b1d2", "f1d2", "e4d5", "e4e5"], "Nbd2", "b1d2"),
+        (KNIGHTS, ["b1d2", "f1d2", "e4d5", "e4e5"], "exd5+", "e4d5"),
+        (KNIGHTS, ["b1d2", "f1d2", "e4d5", "e4e5"], "e5", "e4e5"),
+        (KNIGHTS, ["b1d2", "f1d2", "e4d5", "e4e5"], "Nc3", None),
+        (PROMOTE, ["c7c8q", "c7c8n", "c7d8q", "c7d8n"], "cxd8=N#", "c7d8n"),
+        (PROMOTE, ["c7c8q", "c7c8n", "c7d8q", "c7d8n"], "c7c8Q", "c7c8q"),
+        (PROMOTE, ["c7c8q", "c7c8n", "c7d8q", "c7d8n"], "c8", None),
+        (PROMOTE, ["c7c8q", "c7c8n", "c7d8q", "c7d8n"], "resign", None),
+    ]
+
+    def test_read_move(self):
+        for fen, legal, text, move in self.CASES:
+            with self.subTest(text=text, fen=fen):
+                self.assertEqual(read_move(Board(fen), text, legal), move)
 
 
 class SuiteLineTest(unittest.TestCase):

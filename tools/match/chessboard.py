@@ -12,6 +12,8 @@ no sequence of legal moves can end in mate (lone kings, one minor piece,
 bishops all on squares of one colour).
 """
 
+import re
+
 FILES = "abcdefgh"
 START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
@@ -216,3 +218,36 @@ def san(board, move, legal_moves, gives_check, mates):
         else:
             where = move[0:2]
     return kind + where + ("x" if capture else "") + move[2:4] + suffix
+
+
+SAN = re.compile(r"([NBRQK])?([a-h])?([1-8])?x?-?([a-h][1-8])(?:=?([NBRQnbrq]))?")
+
+
+def read_move(board, text, legal_moves):
+    """The legal move an xboard engine meant: coordinate notation (either
+    case of promotion letter) or SAN, which the protocol allows an engine to
+    send ("move O-O", "move Nf3"); None when it names no legal move, or
+    more than one."""
+    t = text.rstrip("+#!?")
+    coordinate = t[:4] + t[4:].lower()
+    if coordinate in legal_moves:
+        return coordinate
+    king = "K" if board.white else "k"
+    if t in ("O-O", "0-0", "O-O-O", "0-0-0"):
+        long = len(t) == 5
+        found = [m for m in legal_moves if board.pieces.get(square(m[0:2])) == king
+                 and ord(m[2]) - ord(m[0]) == (-2 if long else 2)]
+        return found[0] if len(found) == 1 else None
+    m = SAN.fullmatch(t)
+    if not m:
+        return None
+    kind, file, rank, target, promo = m.groups()
+    kind = kind or "P"
+    found = []
+    for move in legal_moves:
+        piece = board.pieces.get(square(move[0:2]), "")
+        if (move[2:4] == target and piece.upper() == kind
+                and (not file or move[0] == file) and (not rank or move[1] == rank)
+                and (move[4:] == (promo or "").lower())):
+            found.append(move)
+    return found[0] if len(found) == 1 else None

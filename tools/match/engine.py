@@ -51,6 +51,7 @@ class Reply:
         self.depth = None
         self.resigned = False
         self.claim = None      # an xboard "RESULT {comment}" line
+        self.any_notation = False  # xboard engines may answer in SAN
 
 
 class EngineSpec:
@@ -247,11 +248,6 @@ class UciEngine(Engine):
             self.sync()
 
 
-def _coordinate(move):
-    # xboard itself takes the promotion letter in either case ("e7e8Q").
-    return move[:4] + move[4:].lower()
-
-
 FEATURE = re.compile(r'(\w+)=("[^"]*"|\S+)')
 # Features this tool lives up to when an engine asks; anything else is rejected.
 UNDERSTOOD = {"ping", "setboard", "usermove", "time", "draw", "sigint", "sigterm", "reuse",
@@ -426,10 +422,12 @@ class XboardEngine(Engine):
                     reply.score = (MATE - n) if reply.score > 0 else -(MATE - n)
                 continue
             if words[:1] == ["move"] and len(words) >= 2:
-                reply.move, reply.at, reply.sent = _coordinate(words[1]), at, sent
+                reply.move, reply.at, reply.sent = words[1], at, sent
+                reply.any_notation = True
                 return reply
             if words[:3] == ["My", "move", "is:"] and len(words) >= 4:
-                reply.move, reply.at, reply.sent = _coordinate(words[3]), at, sent
+                reply.move, reply.at, reply.sent = words[3], at, sent
+                reply.any_notation = True
                 return reply
             if words[:1] == ["resign"] or (self.RESULT.match(line) and "resign" in line):
                 reply.resigned, reply.at, reply.sent = True, at, sent

@@ -14,7 +14,7 @@ unscored ("*"). Score adjudication only happens when asked for.
 import time
 from collections import Counter
 
-from chessboard import Board, insufficient_material, san
+from chessboard import Board, insufficient_material, read_move, san
 from engine import EngineFault, Timeout, MATE
 from referee import RefereeError
 
@@ -192,6 +192,8 @@ def play(game, white, black, referee, margin_ms, move_timeout, adjudication):
             game.fault("protocol error", engine, board.white,
                        f"claimed {reply.claim!r} in a game that goes on", "rules infraction")
             return game
+        if reply.move not in legal and reply.any_notation:
+            reply.move = read_move(board, reply.move, legal) or reply.move
         if reply.move not in legal:
             game.fault("illegal move", engine, board.white,
                        f"{reply.move} in {board.fen()}", "rules infraction")
