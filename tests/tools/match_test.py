@@ -17,6 +17,8 @@ FAKE = os.path.join(HERE, "fakeengine.py")
 PERFT = os.environ.get("TCHESS_PERFT", "tchess-perft")
 
 FOOLS_MATE = "f2f3 e7e5 g2g4 d8h4"
+# Both sides promote, taking a rook; the script then runs out (a crash).
+PROMOTIONS = "a2a4 h7h5 a4a5 h5h4 a5a6 h4h3 a6b7 h3g2 b7a8q g2h1q"
 # Knights out and back twice: the initial position for the third time at ply 8.
 SHUFFLE = "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3"
 
@@ -49,6 +51,8 @@ class EndingsTest(unittest.TestCase):
          ["--depth", "1"], "0-1 {Black mates}", None, "Qh4#"),
         ("threefold repetition", ("uci", SHUFFLE), ("xboard", SHUFFLE), ["--tc", "30+0"],
          "1/2-1/2 {Draw by threefold repetition}", None, "[PlyCount \"8\"]"),
+        ("promotions", ("uci", PROMOTIONS), ("xboard", PROMOTIONS), ["--depth", "1"],
+         "0-1 {White crash: exited (status 1)}", ("crash", "one"), "5. bxa8=Q {+0.00/1"),
         ("illegal move", ("uci", FOOLS_MATE), ("uci", "e7e5 e7e4"), ["--depth", "1"],
          "1-0 {Black illegal move: e7e4", ("illegal move", "two"), "[Termination \"rules infraction\"]"),
         ("crash", ("uci", FOOLS_MATE, "--crash-at", "2"), ("uci", FOOLS_MATE), ["--depth", "1"],

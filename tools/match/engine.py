@@ -128,7 +128,10 @@ class Engine:
             raise Timeout() from None
         if line is None:
             self.lines.put((None, at))  # stays at end of file for every later read
-            code = self.proc.poll()
+            try:
+                code = self.proc.wait(timeout=2)  # the end of output comes before the exit
+            except subprocess.TimeoutExpired:
+                code = None
             raise EngineFault("crash", f"exited (status {code})" if code is not None
                               else "closed its output")
         self._note("<", line)

@@ -109,7 +109,8 @@ class PerftReferee:
         if out.returncode != 0:
             raise RefereeError(f"the referee refused {fen}: {out.stderr.strip()}")
         lines = out.stdout.splitlines()
-        moves = [l.split(":")[0] for l in lines
+        # It writes the promotion piece in upper case ("e7e8Q").
+        moves = [l.split(":")[0].lower() for l in lines
                  if l.endswith(": 1") and not l.startswith("Nodes searched")]
         total = next((l for l in lines if l.startswith("Nodes searched:")), None)
         if total is None or int(total.split(":")[1]) != len(moves):
