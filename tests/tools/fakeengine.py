@@ -4,7 +4,7 @@ given, one for each position it is asked about (the move whose index is the
 number of moves already played), and can be told to misbehave at a ply.
 
     fakeengine.py uci|xboard MOVES [--crash-at N] [--sleep-at N:SECONDS]
-                  [--claim-at N] [--no-ping]
+                  [--claim-at N] [--no-ping] [--score CP]
 """
 import argparse
 import sys
@@ -19,6 +19,7 @@ def main():
     p.add_argument("--sleep-at")
     p.add_argument("--claim-at", type=int)
     p.add_argument("--no-ping", action="store_true")
+    p.add_argument("--score", type=int, default=0, help="the score it reports, its own view")
     a = p.parse_args()
     script = a.moves.split()
     sleep_ply, sleep_s = (int(x) if i == 0 else float(x)
@@ -36,8 +37,8 @@ def main():
         if ply == a.claim_at:
             out("1-0 {White mates}")
             return
-        out(("info depth 1 score cp 0 pv %s" if a.proto == "uci" else "1 0 0 1 %s")
-            % script[ply])
+        out(("info depth 1 score cp %d pv %s" if a.proto == "uci" else "1 %d 0 1 %s")
+            % (a.score, script[ply]))
         out(("bestmove %s" if a.proto == "uci" else "move %s") % script[ply])
 
     played = 0

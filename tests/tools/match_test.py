@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MATCH = os.path.join(HERE, "..", "..", "tools", "match", "match.py")
 FAKE = os.path.join(HERE, "fakeengine.py")
 PERFT = os.environ.get("TCHESS_PERFT", "tchess-perft")
+MOVE41 = os.path.join(HERE, "move41.epd")
 
 FOOLS_MATE = "f2f3 e7e5 g2g4 d8h4"
 # Both sides promote, taking a rook; the script then runs out (a crash).
@@ -53,6 +54,16 @@ class EndingsTest(unittest.TestCase):
          "1/2-1/2 {Draw by threefold repetition}", None, "[PlyCount \"8\"]"),
         ("promotions", ("uci", PROMOTIONS), ("xboard", PROMOTIONS), ["--depth", "1"],
          "0-1 {White crash: exited (status 1)}", ("crash", "one"), "5. bxa8=Q {+0.00/1"),
+        ("resign adjudication", ("uci", SHUFFLE, "--score", "500"),
+         ("xboard", SHUFFLE, "--score", "-500"), ["--depth", "1", "--resign-adjudication", "2:400"],
+         "1-0 {Adjudicated: both engines see White ahead by 400 cp}", None,
+         "[Termination \"adjudication\"]"),
+        ("draw adjudication from move 40", ("uci", SHUFFLE), ("uci", SHUFFLE),
+         ["--depth", "1", "--draw-adjudication", "2:10", "--openings", MOVE41],
+         "1/2-1/2 {Adjudicated draw: both engines within 10 cp}", None, "[PlyCount \"4\"]"),
+        ("no draw adjudication before move 40", ("uci", SHUFFLE), ("uci", SHUFFLE),
+         ["--depth", "1", "--draw-adjudication", "2:10"],
+         "1/2-1/2 {Draw by threefold repetition}", None, "[PlyCount \"8\"]"),
         ("illegal move", ("uci", FOOLS_MATE), ("uci", "e7e5 e7e4"), ["--depth", "1"],
          "1-0 {Black illegal move: e7e4", ("illegal move", "two"), "[Termination \"rules infraction\"]"),
         ("crash", ("uci", FOOLS_MATE, "--crash-at", "2"), ("uci", FOOLS_MATE), ["--depth", "1"],
@@ -73,6 +84,8 @@ class EndingsTest(unittest.TestCase):
                 self.assertIn(in_pgn, games)
                 self.assertEqual(games.count("[Event "), 2)
                 summary = next(l for l in out.stdout.splitlines() if l.startswith("Failures:"))
+                self.assertEqual("Adjudicated by score: 2 games" in out.stdout,
+                                 "adjudication" in what and "no draw" not in what, out.stdout)
                 if failure:
                     kind, culprit = failure
                     self.assertEqual(out.returncode, 1, out.stdout)
