@@ -153,6 +153,9 @@ class Engine:
     def alive(self):
         return self.proc.poll() is None
 
+    def reusable(self):
+        return True
+
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
@@ -166,7 +169,7 @@ class Engine:
             self.kill()
 
 
-def _limits_text_uci(limits, clocks, white):
+def _limits_text_uci(limits, clocks):
     if limits.mode == "tc":
         w, b = clocks
         return (f"go wtime {max(1, int(w.left_ms))} btime {max(1, int(b.left_ms))} "
@@ -189,8 +192,6 @@ class UciEngine(Engine):
                 line, _ = self.readline(deadline)
             except Timeout:
                 raise EngineFault("protocol error", "no uciok after uci") from None
-            if line.startswith("id name "):
-                self.idname = line[8:]
             m = re.match(r"option name (.+?) type ", line)
             if m:
                 offered[m.group(1).lower()] = m.group(1)
@@ -214,7 +215,7 @@ class UciEngine(Engine):
         start = f"fen {game.setup_fen}" if game.setup_fen else "startpos"
         moves = game.history
         self.send(f"position {start}" + (" moves " + " ".join(moves) if moves else ""))
-        self.send(_limits_text_uci(limits, clocks, game.board.white))
+        self.send(_limits_text_uci(limits, clocks))
         sent = time.monotonic()
         reply = Reply()
         while True:
@@ -224,7 +225,7 @@ class UciEngine(Engine):
                 self._settle()
                 raise
             words = line.split()
-            if words[:1] == ["info"]:
+            if words[:1] == ["info"] and words[1:2] != ["string"]:
                 m = self.INFO.search(line)
                 if m:
                     reply.depth = int(m.group(1))
@@ -441,6 +442,9 @@ class XboardEngine(Engine):
                 return reply
             if line.lower().startswith("illegal move"):
                 raise EngineFault("protocol error", f"rejected a legal move: {line!r}")
+
+    def reusable(self):
+        return self.features.get("reuse") != "0"
 
     def game_over(self, result, comment):
         if not self.alive():

@@ -224,11 +224,12 @@ class Match:
                     except EngineFault as f:
                         game.failures.append(_late_failure(game, e, f))
                         e.kill()
-                # An engine at fault is in a state nobody knows: start it again.
-                for f in game.failures:
-                    for k in (0, 1):
-                        if engines[k] and f.engine == engines[k].name:
-                            engines[k].kill()
+                # An engine at fault is in a state nobody knows, and one that said
+                # reuse=0 wants a new process: start them again.
+                for k in (0, 1):
+                    if any(f.engine == engines[k].name for f in game.failures) \
+                            or not engines[k].reusable():
+                        engines[k].quit()
                 self.record(i, game, white.name, black.name, first_white)
         finally:
             for e in engines:
