@@ -341,7 +341,7 @@ class XboardEngine(Engine):
             inc = limits.inc_ms / 1000
             self.send(f"level 0 {base // 60}:{base % 60:02d} {inc:g}")
         elif limits.mode == "movetime":
-            self.send(f"st {limits.value / 1000:g}")
+            self.send(f"st {limits.value // 1000}")
         elif limits.mode == "depth":
             self.send(f"sd {limits.value}")
         self.send("post")

@@ -40,7 +40,7 @@ EPILOG = """engine settings (one --engine per engine, the first is the one score
 limits (one of them; default --tc 10+0.1):
   --tc BASE+INC        seconds for the game plus seconds added after each move;
                        the tool keeps both clocks by wall time
-  --movetime MS        milliseconds a move (xboard: st)
+  --movetime MS        milliseconds a move (xboard: st, so whole seconds)
   --depth N            N plies a move (xboard: sd)
   --nodes N            N nodes a move (UCI engines only)
 
@@ -143,6 +143,8 @@ def arguments(argv):
         args.specs[1].name += "-2"
     if args.movetime:
         args.limits = Limits("movetime", args.movetime)
+        if args.movetime % 1000 and any(s.proto == "xboard" for s in args.specs):
+            p.error("--movetime for an xboard engine must be whole seconds: st takes seconds")
     elif args.depth:
         args.limits = Limits("depth", args.depth)
     elif args.nodes:
