@@ -67,9 +67,10 @@ int firstlevel(int side) {
             if (stopsearch) break;
         }
         if (stopsearch) break;
-        // The count first: moves + last alone points before an empty list.
-        std::sort(root.moves, root.moves + (root.last + 1),
-                  [](const move& a, const move& b) { return a.score > b.score; });
+        // Equal values keep their order: the move that stood first stays
+        // ahead of any that only matched it.
+        stablesort(root.moves, root.last + 1,
+                   [](const move& a, const move& b) { return a.score > b.score; });
         if (reportiteration) {
             const iterationinfo info = {maxdepth, bestvalue, elapsed, searchms(), nodes, &line};
             reportiteration(info);
