@@ -23,6 +23,12 @@ int firstlevel(int side) {
     armpoll();
     movelist root;
     genmoves(side, root);
+    if (root.last < 0) {
+        // Mate or stalemate on the board: nothing to search, nothing to play.
+        bmove = emptymove;
+        bmove.score = incheck(side, piecetable[side][0]) ? -10000 : 0;
+        return bmove.score;
+    }
     maxdepth = 1;
     int alpha = -900, beta = 10000;
     int previous = 30000, repeat = 0, lowrepeat = 0, elapsed = 0;

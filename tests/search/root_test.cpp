@@ -330,6 +330,54 @@ TEST_P(Depth, UntimedSearchStopsAfterTheDepthSetting) {
 INSTANTIATE_TEST_SUITE_P(Root, Depth, ::testing::ValuesIn(depthcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+struct nomovecase {
+    const char* name;
+    const char* fen;
+    int value;
+};
+void PrintTo(const nomovecase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const nomovecase nomovecases[] = {
+    {"mated", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", -10000},
+    {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0},
+    {"matedwhite", "8/8/8/8/8/5k2/5q2/5K2 w - - 0 1", -10000},
+};
+
+class NoMove : public ::testing::TestWithParam<nomovecase> {};
+
+// Whatever front end asks, a position without a legal move is searched no
+// further and gives no move: the board stays as it is, and nothing is
+// printed or counted.
+TEST_P(NoMove, RootLeavesEmptymoveAndSearchesNothing) {
+    const nomovecase& c = GetParam();
+    defaultsettings();
+    const int side = testing::setup(c.fen);
+    ASSERT_EQ(testing::legalcount(side), 0);
+    const boardtype before = board;
+    resigncounter = 2;
+    std::memset(&bmove, 0x55, sizeof bmove);
+    nodes = 0;
+    const int value = findbestmove(side);
+    EXPECT_TRUE(nomove(bmove));
+    EXPECT_EQ(bmove.from, emptymove.from);
+    EXPECT_EQ(bmove.to, emptymove.to);
+    EXPECT_EQ(bmove.piece, emptymove.piece);
+    EXPECT_EQ(bmove.score, c.value);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(resigncounter, 2);
+    EXPECT_EQ(nodes, 0);
+    EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0);
+    std::vector<std::string> out;
+    runroot(side, out); // with the console's thinking and exit lines
+    EXPECT_TRUE(out.empty()) << out[0];
+    EXPECT_TRUE(nomove(bmove));
+}
+
+INSTANTIATE_TEST_SUITE_P(Root, NoMove, ::testing::ValuesIn(nomovecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(Root, EveryMoveLosingLeavesTheFirstRootMove) {
     const int side = testing::setup("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     // Every king move costs White 20000 or more in square score, so Black
