@@ -17,6 +17,15 @@ int intcompare(const void* a, const void* b) {
     return x < y ? 1 : (x > y ? -1 : 0);
 }
 
+namespace {
+
+// Promotions of one pawn to the same square are different moves.
+bool sameroot(const move& a, const move& b) {
+    return a.from == b.from && a.to == b.to && a.special == b.special;
+}
+
+} // namespace
+
 int firstlevel(int side) {
     const std::time_t start = std::time(nullptr);
     startclock();
@@ -62,6 +71,11 @@ int firstlevel(int side) {
                 havebest = true;
                 pvappend(line, child, m);
                 if (bestvalue > alpha) alpha = bestvalue >= beta ? beta - 1 : bestvalue;
+            } else if (havebest && bestvalue == -10000 && sameroot(m, best)) {
+                // Mated whatever it plays, so far: the move that stands
+                // from before shows its own line of this iteration, not
+                // one left from an iteration before.
+                pvappend(line, child, m);
             }
             board.flags = saved;
             unplaymove(side, m);
