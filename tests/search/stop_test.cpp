@@ -77,6 +77,9 @@ void run(int64_t stopat, bool between = false) {
     searchpoll = nullptr;
     reportiteration = nullptr;
     reportend = nullptr;
+    // Nothing of the stop may reach the next test's search.
+    stopsearch = 0;
+    limits = searchlimits{};
 }
 
 std::string name(const move& m) {
