@@ -29,6 +29,9 @@ const windowcase windowcases[] = {
     {"othersidetomove", {0, 1, 3}, 10, 0}, {"thirdtime", {0, 2, 4}, 10, 3},
     {"fourthtime", {0, 2, 4, 6}, 10, 3},   {"irrevplyaboveply", {0}, -1, -1},
     {"nomatchatall", {}, 10, -1},
+    // A set-up position may give a fifty-move count that starts before the
+    // first record: the window still ends at record 0.
+    {"irrevplybelowzero", {0, 2, 10}, 14, 3},
 };
 
 class Window : public ::testing::TestWithParam<windowcase> {};
