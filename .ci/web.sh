@@ -40,6 +40,8 @@ done <<'COUNTS'
 COUNTS
 [ "$perft_ok" = 1 ]
 
+bash .ci/samesearch.sh
+
 echo "== The page's referee under node's test runner"
 NODE_PATH=build-web/web-npm/node_modules build-web/web-npm/node_modules/.bin/esbuild \
   tests/web/referee.test.mjs --bundle --platform=node --format=esm --log-level=warning \

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "movegen/attack.h"
 #include "movegen/generate.h"
 #include "movegen/movegen.h"
@@ -164,12 +162,13 @@ int capcompare(const void* a, const void* b) {
     if (x.captured > y.captured) return -1;
     if (x.score < y.score) return 1;
     if (x.score > y.score) return -1;
+    if (promotedrank(x) < promotedrank(y)) return 1;
+    if (promotedrank(x) > promotedrank(y)) return -1;
     return 0;
 }
 
 void sortcaptures(movelist& ml) {
-    // The count first: moves + last alone points before an empty list.
-    std::sort(ml.moves, ml.moves + (ml.last + 1), capbefore);
+    stablesort(ml.moves, ml.last + 1, capbefore);
 }
 
 } // namespace tchess

@@ -25,7 +25,8 @@ inline constexpr int sq64(int s) {
 void addmove(int side, move& m, movelist& ml);
 
 // Appends every legal move of `side` to `ml` (not cleared first), then
-// sorts the whole list with capcompare: captures by victim, then history.
+// sorts the whole list with capcompare: captures by victim, then history,
+// then promotion piece, then the order in which they were listed.
 void genmoves(int side, movelist& ml);
 // The same with the watch (watchking) the caller took on this board.
 void genmoves(int side, movelist& ml, const inlined::kingwatch& w);
@@ -45,12 +46,41 @@ void gencaptures(int side, movelist& ml);
 void gencaptures(int side, movelist& ml, const inlined::kingwatch& w);
 void pawnattacks(int side, movelist& ml, int sq);
 
+// The promotion piece for the order of equal keys: the queen first, any
+// move that does not promote after every promotion.
+inline int promotedrank(const move& m) {
+    return m.special > 0 ? m.special : 0;
+}
+
+// qsort's sign: the higher victim type first, then the higher history
+// count, then the stronger promotion (four promotions of one pawn always
+// share the first two keys, and the queen is the one a player expects).
 int capcompare(const void* a, const void* b);
-// The same order as a strict less-than for the library sort.
+// The same order as a strict less-than.
 inline bool capbefore(const move& a, const move& b) {
-    return a.captured != b.captured ? a.captured > b.captured : a.score > b.score;
+    if (a.captured != b.captured) return a.captured > b.captured;
+    if (a.score != b.score) return a.score > b.score;
+    return promotedrank(a) > promotedrank(b);
 }
 void sortcaptures(movelist& ml);
+
+// Sorts `count` moves so that `before(a, b)` puts a ahead of b; moves that
+// neither puts first keep the order they had. No library's sort decides
+// how equal keys come out, so every build searches the same tree. An
+// insertion sort: lists are short, often nearly in order already, and it
+// needs no memory beyond one move.
+template <class Before> inline void stablesort(move* moves, int count, const Before& before) {
+    for (int i = 1; i < count; i++) {
+        if (!before(moves[i], moves[i - 1])) continue;
+        const move m = moves[i];
+        int j = i;
+        do {
+            moves[j] = moves[j - 1];
+            --j;
+        } while (j > 0 && before(m, moves[j - 1]));
+        moves[j] = m;
+    }
+}
 
 namespace inlined {
 

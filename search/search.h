@@ -39,8 +39,23 @@ void pvappend(pvlist& pv, const pvlist& child, const move& m);
 // The root: iterative deepening with aspiration windows under `limits`;
 // leaves its choice in bmove and returns its value. `maxdepth` counts its
 // iterations.
+//
+// Stopped from outside (stopsearch) in the middle of an iteration, it plays
+// the move of the last iteration its clock could have ended on, unless the
+// cut iteration has given another move an exact value above what it showed
+// of that one; reportend's line is then that of the move played.
+//
+// With no legal move for `side` (mate or stalemate) it searches nothing,
+// reports nothing and leaves resigncounter alone: bmove is emptymove, whose
+// from and to are -1 (see nomove), with score -10000 when mated and 0 when
+// stalemated, and that score is returned. Front ends end the game rather
+// than ask, so this is a guard, not a way to learn the result.
 int firstlevel(int side);
 int findbestmove(int side);
+// Whether a search left no move to play in bmove.
+inline bool nomove(const move& m) {
+    return m.from < 0;
+}
 int intcompare(const void* a, const void* b);
 
 extern int maxdepth;

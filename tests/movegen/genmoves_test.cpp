@@ -234,19 +234,28 @@ TEST(MoveOrder, CapturesByVictimThenHistoryThenQuietMovesByHistory) {
         }
 }
 
-TEST(MoveOrder, CapcompareSignsFollowVictimThenScore) {
+// capcompare's sign and capbefore, the strict less-than the sort uses,
+// tell the same order.
+TEST(MoveOrder, CapcompareSignsFollowVictimThenScoreThenPromotion) {
     const struct {
-        int acaptured, ascore, bcaptured, bscore, sign;
+        int acaptured, ascore, aspecial, bcaptured, bscore, bspecial, sign;
     } cases[] = {
-        {5, 0, 1, 0, -1}, {1, 0, 5, 0, 1}, {1, 100, 2, 0, 1},
-        {0, 9, 0, 5, -1}, {0, 5, 0, 9, 1}, {2, 3, 2, 3, 0},
+        {5, 0, 0, 1, 0, 0, -1}, {1, 0, 0, 5, 0, 0, 1}, {1, 100, 0, 2, 0, 0, 1},
+        {0, 9, 0, 0, 5, 0, -1}, {0, 5, 0, 0, 9, 0, 1}, {2, 3, 0, 2, 3, 0, 0},
+        {3, 4, 5, 3, 4, 4, -1}, {3, 4, 2, 3, 4, 5, 1}, {0, 0, 2, 0, 0, 0, -1},
+        {1, 0, -1, 1, 0, 0, 0}, {1, 0, 5, 2, 0, 0, 1}, {0, 1, 0, 0, 0, 5, -1},
     };
     for (const auto& c : cases) {
-        const move a{1, 8, 16, 32, c.acaptured, -1, 0, c.ascore};
-        const move b{1, 9, 17, 33, c.bcaptured, -1, 0, c.bscore};
+        const move a{1, 8, 16, 32, c.acaptured, -1, c.aspecial, c.ascore};
+        const move b{1, 9, 17, 33, c.bcaptured, -1, c.bspecial, c.bscore};
         const int r = capcompare(&a, &b);
-        EXPECT_EQ((r > 0) - (r < 0), c.sign)
-            << c.acaptured << "," << c.ascore << " vs " << c.bcaptured << "," << c.bscore;
+        const std::string what = std::to_string(c.acaptured) + "," + std::to_string(c.ascore) +
+                                 "," + std::to_string(c.aspecial) + " vs " +
+                                 std::to_string(c.bcaptured) + "," + std::to_string(c.bscore) +
+                                 "," + std::to_string(c.bspecial);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << what;
+        EXPECT_EQ(capbefore(a, b), c.sign < 0) << what;
+        EXPECT_EQ(capbefore(b, a), c.sign > 0) << what;
     }
 }
 

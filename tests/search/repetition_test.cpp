@@ -29,6 +29,9 @@ const windowcase windowcases[] = {
     {"othersidetomove", {0, 1, 3}, 10, 0}, {"thirdtime", {0, 2, 4}, 10, 3},
     {"fourthtime", {0, 2, 4, 6}, 10, 3},   {"irrevplyaboveply", {0}, -1, -1},
     {"nomatchatall", {}, 10, -1},
+    // A set-up position may give a fifty-move count that starts before the
+    // first record: the window still ends at record 0.
+    {"irrevplybelowzero", {0, 2, 10}, 14, 3},
 };
 
 class Window : public ::testing::TestWithParam<windowcase> {};
@@ -39,8 +42,11 @@ TEST_P(Window, CountsSameSideMatchesFromIrrevply) {
     boardflags& f = board.flags;
     f.ply = 10;
     f.irrevply = f.ply - c.irrevback;
-    for (int i = 0; i <= f.ply; i++) flaglist[i].hashkey[0] = -1;
-    for (int b : c.back) flaglist[f.ply - b].hashkey[0] = f.hashkey[0];
+    for (int i = 0; i <= f.ply; i++) {
+        flaglist[i] = f;
+        flaglist[i].hashkey[0] = -1;
+    }
+    for (int b : c.back) flaglist[f.ply - b] = f;
     EXPECT_EQ(repetition(), c.result);
 }
 
@@ -92,6 +98,68 @@ TEST_P(Dance, KnightsOutAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repetition, Dance, ::testing::ValuesIn(dancecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct samecase {
+    const char* name;
+    const char* fen; // nullptr: the initial position from initboard
+    std::vector<const char*> before;
+    std::vector<const char*> round; // four moves that put the pieces back
+    std::vector<int> counts;        // repetition() after each round
+};
+void PrintTo(const samecase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<const char*> whiteknights = {"g1f3", "g8f6", "f3g1", "f6g8"};
+const std::vector<const char*> blackknights = {"g8f6", "b1c3", "f6g8", "c3b1"};
+
+// The kings' walk gives back the pieces but not the castling rights; a
+// pawn that has just moved two squares next to an enemy pawn can be taken
+// en passant, once, so the same pieces after a round are a new position.
+// Where that capture would expose the king, or no pawn stands beside it,
+// there is no such right and the position is the same.
+const samecase samecases[] = {
+    {"castlingrightslost", nullptr, {"e2e4", "e7e5", "e1e2", "e8e7", "e2e1", "e7e8"},
+     whiteknights, {1, 3}},
+    {"castlingrightskept", nullptr, {"e2e4", "e7e5"}, whiteknights, {1, 3}},
+    {"rooksthenkings", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {"a1b1", "a8b8", "b1a1", "b8a8"},
+     {"e1d1", "e8d8", "d1e1", "d8e8"}, {0, 1, 3}},
+    {"enpassantpossible", nullptr, {"e2e4", "a7a6", "e4e5", "d7d5"}, whiteknights, {0, 1, 3}},
+    {"noenpassantpawn", nullptr, {"e2e4", "d7d5"}, whiteknights, {1, 3}},
+    {"enpassantpinned", "4k1n1/3p4/8/K3P2r/8/8/8/1N6 b - - 0 1", {"d7d5"},
+     {"b1c3", "g8f6", "c3b1", "f6g8"}, {1, 3}},
+    {"enpassantunpinned", "4k1n1/3p4/8/K3P3/8/8/8/1N6 b - - 0 1", {"d7d5"},
+     {"b1c3", "g8f6", "c3b1", "f6g8"}, {0, 1, 3}},
+    {"enpassantfromfen", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", {},
+     whiteknights, {0, 1, 3}},
+    {"enpassantfromfenblack", "rnbqkbnr/pppp1ppp/8/8/3pP3/8/PPP2PPP/RNBQKBNR b KQkq e3 0 3", {},
+     blackknights, {0, 1, 3}},
+};
+
+class Same : public ::testing::TestWithParam<samecase> {};
+
+TEST_P(Same, PiecesCastlingRightsAndEnPassantCapture) {
+    const samecase& c = GetParam();
+    int side = white;
+    if (c.fen)
+        side = testing::setup(c.fen);
+    else
+        testing::freshgame();
+    for (const char* m : c.before) side = testing::playline(side, {m});
+    for (size_t r = 0; r < c.counts.size(); r++) {
+        for (const char* m : c.round) side = testing::playline(side, {m});
+        const int want = c.counts[r];
+        EXPECT_EQ(repetition(), want) << "after round " << r + 1;
+        CaptureStdout();
+        const int code = evalgame(opponent[side]);
+        const std::string out = GetCapturedStdout();
+        EXPECT_EQ(code, want > 2 ? 3 : 4) << "after round " << r + 1;
+        EXPECT_EQ(out, want > 2 ? claim : "") << "after round " << r + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Repetition, Same, ::testing::ValuesIn(samecases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Repetition, SamePlacementOtherSideToMoveDoesNotCount) {

@@ -86,6 +86,25 @@ bool mated(int side) {
     return testing::legalcount(side) == 0 && incheck(side, piecetable[side][0]);
 }
 
+// Whether the continuation can be played and ends with its last mover's
+// opponent mated.
+bool endsinmate(int side, const std::vector<std::string>& moves) {
+    if (!playable(side, moves)) return false;
+    const boardtype b = board;
+    int32_t table[3][16], pawns[3][8];
+    std::memcpy(table, piecetable, sizeof table);
+    std::memcpy(pawns, pawnfield, sizeof pawns);
+    for (const std::string& text : moves) {
+        playmove(side, testing::legalmove(side, text.c_str()));
+        side = opponent[side];
+    }
+    const bool mate = mated(side);
+    board = b;
+    std::memcpy(piecetable, table, sizeof table);
+    std::memcpy(pawnfield, pawns, sizeof pawns);
+    return mate;
+}
+
 // A mate in at most n moves of `side`, found by trying everything.
 bool matein(int side, int n) {
     movelist ml;
@@ -179,6 +198,28 @@ TEST_F(Root, MateInTwo) {
         unplaymove(black, replies.moves[j]);
         board.flags = saved;
     }
+}
+
+// Black is mated next move whatever it plays. An iteration in which every
+// move is valued a mate shows the line of the move that stands, which ends
+// in the mate, not a line left from the iteration before (from which a
+// front end would count the moves to mate); the seeds vary the random term
+// of the iterations before.
+TEST_F(Root, EveryMoveMatedShowsAMateLine) {
+    int matedlines = 0;
+    for (unsigned seed = 1; seed <= 8; seed++) {
+        const int side = testing::setup("7k/p7/5KQ1/8/8/8/8/8 b - - 0 1", seed);
+        limits.depth = 3;
+        std::vector<std::string> out;
+        EXPECT_LE(runroot(side, out), -800) << "seed " << seed;
+        for (const std::string& l : out) {
+            thinking t;
+            if (!parse(l, t) || t.value > -10000) continue;
+            matedlines++;
+            EXPECT_TRUE(endsinmate(side, t.moves)) << "seed " << seed << ": " << l;
+        }
+    }
+    EXPECT_GE(matedlines, 8);
 }
 
 TEST_F(Root, NoTimeStopsAfterTheFirstIteration) {
@@ -328,6 +369,54 @@ TEST_P(Depth, UntimedSearchStopsAfterTheDepthSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Root, Depth, ::testing::ValuesIn(depthcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct nomovecase {
+    const char* name;
+    const char* fen;
+    int value;
+};
+void PrintTo(const nomovecase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const nomovecase nomovecases[] = {
+    {"mated", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", -10000},
+    {"stalemated", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0},
+    {"matedwhite", "8/8/8/8/8/5k2/5q2/5K2 w - - 0 1", -10000},
+};
+
+class NoMove : public ::testing::TestWithParam<nomovecase> {};
+
+// Whatever front end asks, a position without a legal move is searched no
+// further and gives no move: the board stays as it is, and nothing is
+// printed or counted.
+TEST_P(NoMove, RootLeavesEmptymoveAndSearchesNothing) {
+    const nomovecase& c = GetParam();
+    defaultsettings();
+    const int side = testing::setup(c.fen);
+    ASSERT_EQ(testing::legalcount(side), 0);
+    const boardtype before = board;
+    resigncounter = 2;
+    std::memset(&bmove, 0x55, sizeof bmove);
+    nodes = 0;
+    const int value = findbestmove(side);
+    EXPECT_TRUE(nomove(bmove));
+    EXPECT_EQ(bmove.from, emptymove.from);
+    EXPECT_EQ(bmove.to, emptymove.to);
+    EXPECT_EQ(bmove.piece, emptymove.piece);
+    EXPECT_EQ(bmove.score, c.value);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(resigncounter, 2);
+    EXPECT_EQ(nodes, 0);
+    EXPECT_EQ(std::memcmp(&board, &before, sizeof board), 0);
+    std::vector<std::string> out;
+    runroot(side, out); // with the console's thinking and exit lines
+    EXPECT_TRUE(out.empty()) << out[0];
+    EXPECT_TRUE(nomove(bmove));
+}
+
+INSTANTIATE_TEST_SUITE_P(Root, NoMove, ::testing::ValuesIn(nomovecases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Root, EveryMoveLosingLeavesTheFirstRootMove) {

@@ -223,6 +223,9 @@ class Credit : public ::testing::TestWithParam<creditcase> {};
 TEST_P(Credit, HistoryIncrementFromTheReceivedDepth) {
     const creditcase& c = GetParam();
     testing::setup(c.fen);
+    // The square values are those of the last refresh, which a new game
+    // does not undo: as at start-up, whatever ran before in this process.
+    std::memset(sv, 0, sizeof sv);
     pvlist pv;
     search(c.mover, c.depth, c.alpha, c.beta, pv);
     const int from = squareat(c.move), to = squareat(c.move + 2);

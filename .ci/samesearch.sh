@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# CI: the same search on every build. tchess-bench 5 must print the same
+# move and node count for every position, and the same total, natively
+# (g++ and libstdc++), under WebAssembly (emscripten's libc++, run by node)
+# and from clang with LLVM's libc++: no library may decide the order of
+# equal moves, or the program plays differently on each. Called by
+# .ci/web.sh once build-web holds the web build; builds what else it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! dpkg -s libc++-dev >/dev/null 2>&1; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc++-dev >/dev/null
+fi
+
+echo "== The same search natively, under WebAssembly and with libc++ (tchess-bench 5)"
+if [ ! -x build/tchess-bench ]; then
+  cmake -S . -B build >/dev/null
+  cmake --build build -j4 --target tchess-bench >/dev/null
+fi
+cmake -S . -B build-libcxx -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+  -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++ -DTCHESS_TESTS=OFF >/dev/null
+cmake --build build-libcxx -j4 --target tchess-bench >/dev/null
+
+# Moves and node counts only: the times differ from run to run.
+figures() { sed 's/  time .*//' | grep -v '^Total time\|^Nodes/second'; }
+build/tchess-bench 5 | figures >build-web/bench-native.txt
+node build-web/tchess-bench.js 5 | figures >build-web/bench-wasm.txt
+build-libcxx/tchess-bench 5 | figures >build-libcxx/bench-libcxx.txt
+
+same=1
+for other in build-web/bench-wasm.txt build-libcxx/bench-libcxx.txt; do
+  if cmp -s build-web/bench-native.txt "$other"; then
+    echo "ok   $other: $(tail -n 1 "$other")"
+  else
+    echo "FAIL $other differs from the native search:"
+    diff build-web/bench-native.txt "$other" || true
+    same=0
+  fi
+done
+[ "$same" = 1 ]
