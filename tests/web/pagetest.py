@@ -14,6 +14,10 @@ browser console must stay free of errors. Screenshots go to SHOTDIR.
 
 Waits are for things to happen, never for them to be quick: each has a
 generous bound only so that a page that never answers fails the test.
+
+The page draws its move list and board pieces anew on every change, so
+what it shows is read in one script call that returns plain values: an
+element found in one call and read in the next may be gone by then.
 """
 import functools
 import http.server
@@ -32,7 +36,6 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.common.exceptions import StaleElementReferenceException
-from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
 PATIENCE = 90  # seconds before a wait is taken as "never"
@@ -87,6 +90,10 @@ def browser(profile):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
 
 
+class Missing(Exception):
+    """What the page should show is not there (yet)."""
+
+
 class Page:
     def __init__(self, driver, base):
         self.d = driver
@@ -118,7 +125,13 @@ class Page:
         return self.js("const s = document.getElementById('status'); return s && s.dataset.state")
 
     def status(self):
-        return self.d.find_element(By.ID, "status").text
+        return self.js("return document.getElementById('status').textContent")
+
+    def text(self, ident):
+        return self.js("return document.getElementById(arguments[0]).textContent", ident)
+
+    def value(self, ident):
+        return self.js("return document.getElementById(arguments[0]).value", ident)
 
     def error(self):
         return self.js("const e = document.getElementById('error'); return e.hidden ? '' : e.textContent")
@@ -127,30 +140,60 @@ class Page:
         return self.js("return window.tchess.history()")
 
     def shown_sans(self):
-        return [e.text for e in self.d.find_elements(By.CSS_SELECTOR, "#moves span.san")]
+        return self.js("return [...document.querySelectorAll('#moves span.san')].map((e) => e.textContent)")
+
+    def count(self, selector):
+        return self.js("return document.querySelectorAll(arguments[0]).length", selector)
 
     def square(self, sq):
-        return self.d.find_element(By.CSS_SELECTOR, f'#board rect[data-square="{sq}"]')
+        e = self.js("return document.querySelector(`#board rect[data-square='${arguments[0]}']`)", sq)
+        if e is None:
+            raise Missing("square " + sq)
+        return e
+
+    def shown(self, selector):
+        """The first element of the selector that is drawn on the screen, or None."""
+        return self.js("""for (const e of document.querySelectorAll(arguments[0])) {
+            const r = e.getBoundingClientRect()
+            if (r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden') return e
+        }
+        return null""", selector)
+
+    def present(self, selector):
+        e = self.shown(selector)
+        if e is None:
+            raise Missing(selector)
+        return e
 
     def again(self, act):
         """The board draws its squares anew when it turns: an action on a
-        square drawn away is tried again on the new one."""
-        for _ in range(20):
+        square drawn away (or not yet drawn) is tried again on the new one."""
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
             try:
                 return act()
-            except StaleElementReferenceException:
+            except (StaleElementReferenceException, Missing):
                 time.sleep(0.05)
         return act()
 
     def click(self, sq):
-        self.again(lambda: ActionChains(self.d).move_to_element(self.square(sq)).click().perform())
+        self.again(lambda: ActionChains(self.d, duration=50).move_to_element(self.square(sq))
+                   .click().perform())
 
     def drag(self, a, b):
         self.again(lambda: ActionChains(self.d).click_and_hold(self.square(a)).pause(0.1)
                    .move_to_element(self.square(b)).pause(0.1).release().perform())
 
+    def press(self, selector):
+        """Clicks what the selector finds, found anew if it was drawn away."""
+        self.again(lambda: ActionChains(self.d).move_to_element(self.present(selector)).click().perform())
+
     def button(self, ident):
-        self.d.find_element(By.ID, ident).click()
+        self.again(lambda: self.js("return document.getElementById(arguments[0])", ident).click())
+
+    def choose(self, ident, value):
+        self.again(lambda: Select(self.js("return document.getElementById(arguments[0])", ident))
+                   .select_by_value(value))
 
     def move(self, uci, drag=False):
         """Plays the player's move by clicks (or a drag); a promotion's
@@ -164,11 +207,8 @@ class Page:
         if len(uci) == 5:
             color = "w" if uci[3] == "8" else "b"
             sel = f'.promotion-dialog-group [data-piece="{color}{uci[4]}"]'
-            button = self.wait("the promotion chooser shows",
-                               lambda: [e for e in self.d.find_elements(By.CSS_SELECTOR, sel)
-                                        if e.is_displayed()])
-            if button:
-                ActionChains(self.d).move_to_element(button[0]).click().perform()
+            if self.wait("the promotion chooser shows", lambda: self.shown(sel)):
+                self.press(sel)
         return self.wait(f"the page takes the move {uci}", lambda: len(self.history()) > before
                          and self.history()[before] == uci)
 
@@ -193,12 +233,47 @@ def shown_matches(page, what):
     sans = page.shown_sans()
     hist = page.history()
     ok = check(len(sans) == len(hist), f"{what}: the move list shows {len(hist)} moves ({len(sans)})")
-    pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+    pgn = page.value("pgn")
     for san in sans:
         if san not in pgn:
             ok = check(False, f"{what}: {san} is in the PGN")
             break
     return ok
+
+
+# Draws the move list anew every 2 ms, as the page does after every change.
+CHURN = """
+window.tchessChurn = setInterval(() => {
+    const list = document.getElementById('moves')
+    list.textContent = ''
+    for (let i = 0; i < 40; i++) {
+        const li = document.createElement('li')
+        const s = document.createElement('span')
+        s.className = 'san'
+        s.textContent = 'Nf3'
+        li.appendChild(s)
+        list.appendChild(li)
+    }
+}, 2)
+"""
+
+
+def readers(page):
+    """This test's readers of the page hold while the page draws what they
+    read anew: a list read element by element goes stale in between."""
+    page.open(movetime="100")
+    page.js(CHURN)
+    try:
+        bad = 0
+        for _ in range(50):
+            try:
+                if page.shown_sans() != ["Nf3"] * 40:
+                    bad += 1
+            except StaleElementReferenceException:
+                bad += 1
+        check(bad == 0, f"readers: 50 reads of a move list drawn anew every 2 ms ({bad} failed)")
+    finally:
+        page.js("clearInterval(window.tchessChurn)")
 
 
 def game_from_start(page, shotdir, rng):
@@ -207,11 +282,10 @@ def game_from_start(page, shotdir, rng):
     page.open(movetime="100")
     page.take_console()
     check(page.state() == "human", "start: the player has the move")
-    check(len(page.d.find_elements(By.CSS_SELECTOR, '#board [data-square="e2"]')) > 0, "start: a board is drawn")
+    check(page.count('#board [data-square="e2"]') > 0, "start: a board is drawn")
     # Legal-move hints when a piece is picked up.
     page.click("g1")
-    hints = page.wait("legal-move hints show", lambda: len(page.d.find_elements(
-        By.CSS_SELECTOR, "#board .markers .marker-dot")))
+    hints = page.wait("legal-move hints show", lambda: page.count("#board .markers .marker-dot"))
     check(hints == 2, f"start: the knight on g1 shows 2 legal-move hints ({hints})")
     page.click("g1")  # put it back
     page.shot(shotdir, "start")
@@ -248,7 +322,7 @@ def game_from_start(page, shotdir, rng):
     print(f"     game from the start: {len(page.history())} plies, {status}", flush=True)
     if state == "over":
         check(result is not None and result["text"] == status, "start: the result shown is the referee's: " + status)
-        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        pgn = page.value("pgn")
         check(pgn.rstrip().endswith(result["result"]), "start: the PGN ends with the result " + result["result"])
         page.shot(shotdir, "game-over")
     shown_matches(page, "start")
@@ -270,7 +344,7 @@ def setup_results(page, shotdir):
             page.move(move)
         page.wait("the game ends", lambda: page.state() in ("over", "halted"))
         check(page.status() == expect, f"set-up {fen}: shows '{expect}' ({page.status()})")
-        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        pgn = page.value("pgn")
         tag = expect.split("(")[1].rstrip(")").replace("½", "1/2")
         check(f'[Result "{tag}"]' in pgn and pgn.rstrip().endswith(tag), f"set-up {fen}: the PGN's result is {tag}")
         check(f'[FEN "{fen}"]' in pgn, f"set-up {fen}: the PGN names its start position")
@@ -299,11 +373,10 @@ def promotion(page, shotdir):
     page.open(fen="8/P6k/8/8/8/8/6PP/K7 w - - 0 1", movetime="100")
     page.click("a7")
     page.click("a8")
-    shown = page.wait("the promotion chooser shows", lambda: [e for e in page.d.find_elements(
-        By.CSS_SELECTOR, '.promotion-dialog-group [data-piece="wn"]') if e.is_displayed()])
-    if shown:
+    knight = '.promotion-dialog-group [data-piece="wn"]'
+    if page.wait("the promotion chooser shows", lambda: page.shown(knight)):
         page.shot(shotdir, "promotion-chooser")
-        ActionChains(page.d).move_to_element(shown[0]).click().perform()
+        page.press(knight)
     page.wait("the promotion is played", lambda: len(page.history()) >= 1)
     check(page.history()[:1] == ["a7a8n"], f"promotion: a7a8n is played ({page.history()[:1]})")
     check(page.shown_sans()[:1] == ["a8=N"], f"promotion: the list shows a8=N ({page.shown_sans()[:1]})")
@@ -319,11 +392,11 @@ def during_search(page, shotdir):
     """Take back and new game pressed while the engine thinks: the search is
     abandoned, its move never played, and the engine plays on afterwards."""
     page.open(movetime="100")
-    Select(page.d.find_element(By.ID, "movetime")).select_by_value("5000")
+    page.choose("movetime", "5000")
     page.move("e2e4")
     check(page.wait("the engine thinks", lambda: page.state() == "engine"
                     and page.js("return window.tchess.searching()")) is True, "take back: the engine is thinking")
-    page.wait("the engine reports a depth", lambda: page.d.find_element(By.ID, "depth").text not in ("", "–"))
+    page.wait("the engine reports a depth", lambda: page.text("depth") not in ("", "–"))
     page.shot(shotdir, "thinking-5s")
     page.button("takeback")
     check(page.history() == [] and page.state() == "human" and not page.js("return window.tchess.searching()"),
@@ -337,7 +410,7 @@ def during_search(page, shotdir):
     page.wait("the engine thinks", lambda: page.js("return window.tchess.searching()"))
     page.button("newgame")
     check(page.history() == [] and page.state() == "human", "new game: the board is back at the start")
-    Select(page.d.find_element(By.ID, "movetime")).select_by_value("100")
+    page.choose("movetime", "100")
     page.move("g1f3")
     page.answered()
     check(len(page.history()) == 2 and not page.error(),
@@ -346,7 +419,7 @@ def during_search(page, shotdir):
     page.button("takeback")
     check(page.history() == [] and page.state() == "human", "take back: the engine's and the player's moves go")
     # Playing Black: the engine opens.
-    Select(page.d.find_element(By.ID, "side")).select_by_value("b")
+    page.choose("side", "b")
     page.answered()
     check(len(page.history()) == 1 and page.state() == "human", "as Black: the engine plays the first move")
     check(page.wait("the board turns", lambda: page.js("return window.tchess.orientation()") == "b"),
@@ -439,6 +512,7 @@ def main():
         print(f"figure: served on first load {served['bytes']} bytes in {len(served['files'])} files: "
               + " ".join(sorted(served["files"])))
         page.take_console()
+        readers(page)
         rng = random.Random(14)
         game_from_start(page, shotdir, rng)
         setup_results(page, shotdir)
