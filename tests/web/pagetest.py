@@ -446,6 +446,82 @@ def phone(page, shotdir):
     page.take_console()
 
 
+def king_squares(fen):
+    """The squares of the white and the black king in a FEN."""
+    found = {}
+    for r, row in enumerate(fen.split(" ")[0].split("/")):
+        f = 0
+        for c in row:
+            if c.isdigit():
+                f += int(c)
+                continue
+            if c in "Kk":
+                found[c] = "abcdefgh"[f] + str(8 - r)
+            f += 1
+    return found["K"], found["k"]
+
+
+def near(sq):
+    f, r = ord(sq[0]) - ord("a"), int(sq[1])
+    return {chr(ord("a") + f + df) + str(r + dr) for df in (-1, 0, 1) for dr in (-1, 0, 1)
+            if (df or dr) and 0 <= f + df < 8 and 1 <= r + dr <= 8}
+
+
+NEWEST_IN_SIGHT = """
+    const list = document.getElementById('moves')
+    const sans = list.querySelectorAll('span.san')
+    if (!sans.length) return 'no moves shown'
+    const last = sans[sans.length - 1].getBoundingClientRect()
+    const box = list.getBoundingClientRect()
+    if (list.scrollWidth > list.clientWidth + 1) return `the list is ${list.scrollWidth} wide in ${list.clientWidth}`
+    if (last.left < box.left || last.right > box.right || last.top < box.top || last.bottom > box.bottom)
+        return `the newest move ${sans[sans.length - 1].textContent} is at ${Math.round(last.left)},` +
+            `${Math.round(last.top)}, outside the list at ${Math.round(box.left)},${Math.round(box.top)}` +
+            `-${Math.round(box.right)},${Math.round(box.bottom)}`
+    return ''
+"""
+
+
+def long_game(page, shotdir):
+    """A game past 40 moves, to the fifty-move rule: the pawns are locked and
+    only the kings can move. The player's king never goes where a third
+    repetition could follow, so the game lasts its 100 plies, and after each
+    reply the newest move must be in sight in the move list."""
+    page.open(fen="4k3/8/8/p1p1p1p1/P1P1P1P1/8/8/4K3 w - - 0 1", side="w", movetime="100")
+    seen = {}  # (white king, black king, side to move) -> how often
+    visits = {}
+    hidden = ""
+    wk, bk = king_squares(page.js("return window.tchess.fen()"))
+    seen[(wk, bk, "w")] = 1
+    while page.state() == "human" and len(page.history()) < 120:
+        moves = page.js("return window.tchess.legal()")
+        wk = moves[0][:2]
+
+        def risk(m):
+            to = m[2:4]
+            third = any(seen.get((to, b, "w"), 0) >= 2 for b in near(bk) | {bk})
+            return (third, seen.get((to, bk, "b"), 0), visits.get(to, 0), m)
+        choice = min(moves, key=risk)
+        to = choice[2:4]
+        if not page.move(choice):
+            break
+        visits[to] = visits.get(to, 0) + 1
+        seen[(to, bk, "b")] = seen.get((to, bk, "b"), 0) + 1
+        page.answered()
+        wk, bk = king_squares(page.js("return window.tchess.fen()"))
+        seen[(wk, bk, "w")] = seen.get((wk, bk, "w"), 0) + 1
+        hidden = hidden or page.js(NEWEST_IN_SIGHT)
+        if len(page.history()) == 90:
+            page.shot(shotdir, "long-game")
+    plies = len(page.history())
+    check(not hidden, "long game: the newest move is always in sight in the move list " + hidden)
+    check(plies == 100 and page.status() == "Draw by the fifty-move rule (½-½)",
+          f"long game: {plies} plies end in the fifty-move draw ({page.status()})")
+    check(not page.error(), "long game: the referee accepted every engine move " + page.error())
+    shown_matches(page, "long game")
+    page.take_console()
+
+
 # Put in every page before its own script: the engine's worker as the page
 # sees it, except that while window.tchessLie holds a move, the engine's next
 # "bestmove" line is replaced by it, as a faulty engine would print it.
@@ -521,6 +597,7 @@ def main():
         referee(page, shotdir)
         during_search(page, shotdir)
         phone(page, shotdir)
+        long_game(page, shotdir)
         page.open()
         page.button("copypgn")
         page.take_console()
