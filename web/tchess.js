@@ -258,7 +258,10 @@ function pgn() {
     return g.pgn()
 }
 
-function playhuman(from, to, promotion) {
+// The player's move in the game it was made in: a new game or a take-back
+// pressed before it is played leaves it unplayed.
+function playhuman(game, plies, from, to, promotion, animated) {
+    if (game !== state.game || game.history().length !== plies) return
     const m = state.game.moves({verbose: true}).find(
         (x) => x.from === from && x.to === to && (x.promotion || "") === (promotion || ""))
     if (!m) {
@@ -266,7 +269,7 @@ function playhuman(from, to, promotion) {
         return
     }
     state.game.move(m)
-    update()
+    update(animated)
     enginemove()
 }
 
@@ -286,17 +289,25 @@ function moveinput(event) {
         const moves = g.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
         if (!moves.length) return false
         const {from, to} = moves[0]
+        const plies = g.history().length
+        // A dragged piece is already where it goes, and the board keeps it
+        // there. A move made by clicks is left to the page's redraw, which
+        // slides it: the board's own slide ends in a call on the target
+        // square, which a click elsewhere during the slide (New game, say)
+        // has cleared by then.
+        const dragged = !!document.querySelector(".cm-chessboard-draggable-piece")
         if (moves[0].promotion) {
             board.showPromotionDialog(to, state.human === "w" ? COLOR.white : COLOR.black, (r) => {
-                if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) playhuman(from, to, r.piece.charAt(1))
-                else update()
+                if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+                    playhuman(g, plies, from, to, r.piece.charAt(1), !dragged)
+                } else if (g === state.game) update()
             })
-            return true
+            return dragged
         }
-        // After the board has put the piece down: castling and en passant
-        // also move or take a second piece, which the redraw shows.
-        setTimeout(() => playhuman(from, to, ""))
-        return true
+        // After the board has finished with the input: castling and en
+        // passant also move or take a second piece, which the redraw shows.
+        setTimeout(() => playhuman(g, plies, from, to, "", !dragged))
+        return dragged
     }
     case INPUT_EVENT_TYPE.moveInputCanceled:
         board.removeLegalMovesMarkers()

@@ -39,6 +39,7 @@ from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.support.ui import Select
 
 PATIENCE = 90  # seconds before a wait is taken as "never"
+ENGINE_NOTE = "tchess engine: "  # how the page passes on the engine's standard error
 
 failures = []
 passes = []
@@ -522,6 +523,24 @@ def long_game(page, shotdir):
     page.take_console()
 
 
+def newgame_after_move(page, shotdir):
+    """New game pressed while the board still slides the player's move."""
+    for delay in (0, 0.05):
+        page.open(movetime="100")
+        page.take_console()
+        before = len(page.console)
+        ActionChains(page.d, duration=0).move_to_element(page.square("e2")).click() \
+            .move_to_element(page.square("e4")).click().pause(delay) \
+            .move_to_element(page.present("#newgame")).click().perform()
+        page.wait("the new game", lambda: page.history() == [] and page.state() == "human")
+        time.sleep(0.5)  # past the slide
+        page.take_console()
+        said = [e["message"] for e in page.console[before:]]
+        check(not said, f"new game {delay} s after a move: the console stays quiet ({said})")
+        check(page.history() == [] and page.state() == "human",
+              f"new game {delay} s after a move: the game is at its start")
+
+
 # Put in every page before its own script: the engine's worker as the page
 # sees it, except that while window.tchessLie holds a move, the engine's next
 # "bestmove" line is replaced by it, as a faulty engine would print it.
@@ -598,6 +617,7 @@ def main():
         during_search(page, shotdir)
         phone(page, shotdir)
         long_game(page, shotdir)
+        newgame_after_move(page, shotdir)
         page.open()
         page.button("copypgn")
         page.take_console()
@@ -605,10 +625,12 @@ def main():
         driver.quit()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
-    errors = [e for e in page.console if e.get("level") == "SEVERE"]
+    # The engine's own notes (its standard error) are the only warnings.
+    errors = [e for e in page.console if e.get("level") == "SEVERE"
+              or e.get("level") == "WARNING" and ENGINE_NOTE not in e["message"]]
     for e in errors:
         print("console: " + json.dumps(e))
-    check(not errors, f"the browser console shows no error ({len(errors)})")
+    check(not errors, f"the browser console shows no error or warning ({len(errors)})")
     print(f"page: {len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
