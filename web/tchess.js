@@ -16,48 +16,80 @@ class Engine {
     constructor(handlers) {
         this.handlers = handlers
         this.name = "tchess"
-        this.start()
+        this.worker = null
+        this.loaded = false // once ready, the player may move while a restarted engine loads
+        this.broken = null // why the engine cannot play, once it has failed
     }
 
     start() {
         this.ready = false
         this.searching = false
         this.onbest = null
-        const w = new Worker("engine-worker.js")
+        this.waiters = [] // answers expected from "isready", oldest first
+        this.broken = null
+        if (location.protocol === "file:") {
+            this.fail(fileadvice())
+            return
+        }
+        let w
+        try {
+            w = new Worker("engine-worker.js")
+        } catch (e) {
+            this.fail("The engine could not start: " + e.message)
+            return
+        }
         this.worker = w
         w.onmessage = (e) => {
             if (w !== this.worker) return // a message from an ended worker
             const d = e.data
             if (d.out !== undefined) this.line(d.out)
-            else if (d.err !== undefined) this.handlers.failed("The engine wrote an error: " + d.err)
-            else if (d.fail !== undefined) this.handlers.failed("The engine stopped: " + d.fail)
+            // The engine's own output is standard output. Its standard error
+            // carries the runtime's notes (a server that sends WebAssembly
+            // under the wrong type, say), which are no failure.
+            else if (d.err !== undefined) console.warn("tchess engine: " + d.err)
+            else if (d.fail !== undefined) this.fail("The engine stopped: " + d.fail)
         }
         w.onerror = (e) => {
             if (w !== this.worker) return
             e.preventDefault()
-            this.handlers.failed("The engine could not run: " + (e.message || "worker error"))
+            this.fail("The engine could not run: " + (e.message || "worker error"))
         }
-        w.postMessage("uci")
-        w.postMessage("isready")
+        this.send("uci")
+        this.send("isready")
+        this.waiters.push(() => {
+            this.ready = true
+            this.loaded = true
+            this.handlers.ready()
+        })
+    }
+
+    fail(text) {
+        this.broken = text
+        this.ready = false
+        this.searching = false
+        this.onbest = null
+        this.waiters = []
+        if (this.worker) this.worker.terminate()
+        this.worker = null
+        // Reported after the caller's own work: start() runs inside it.
+        queueMicrotask(() => this.handlers.failed(text))
     }
 
     send(line) {
-        this.worker.postMessage(line)
+        if (this.worker) this.worker.postMessage(line)
     }
 
     restart() {
-        this.worker.terminate()
+        if (this.worker) this.worker.terminate()
+        this.worker = null
         this.start()
     }
 
     line(text) {
         if (text.startsWith("id name ")) this.name = text.slice(8).trim()
         else if (text === "readyok") {
-            if (!this.ready) {
-                this.ready = true
-                this.loaded = true
-                this.handlers.ready()
-            }
+            const done = this.waiters.shift()
+            if (done) done()
         } else if (text.startsWith("info ")) {
             const info = parseinfo(text)
             if (info && this.searching) this.handlers.info(info)
@@ -75,9 +107,19 @@ class Engine {
     go(position, movetime, done) {
         this.searching = true
         this.onbest = done
-        this.worker.postMessage(position)
-        this.worker.postMessage("go movetime " + movetime)
+        this.send(position)
+        this.send("go movetime " + movetime)
     }
+}
+
+// Browsers run neither a Web Worker nor WebAssembly from a page opened as a
+// file; the advice names this page's own folder.
+function fileadvice() {
+    const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, "")) || "."
+    return "This page was opened as a file (file://), and browsers do not run its engine from " +
+        "files: the engine's Web Worker and WebAssembly must come from a web server. Serve the " +
+        `folder, for example with "python3 -m http.server -d '${folder}' 8000", ` +
+        "and open http://127.0.0.1:8000/ instead."
 }
 
 const params = new URLSearchParams(location.search)
@@ -108,6 +150,7 @@ const engine = new Engine({
     info: showinfo,
     failed: (text) => halt(text),
 })
+engine.start()
 
 // The player may move while a restarted engine loads: its answer is asked
 // for once it is ready.
@@ -203,7 +246,7 @@ function update(animated = false) {
 
     const result = gameresult(g)
     let status
-    if (state.halted) status = "Game stopped"
+    if (state.halted) status = engine.broken ? "No engine" : "Game stopped"
     else if (result) status = result.text
     else if (!engine.loaded) status = "Loading the engine…"
     else if (g.turn() === state.human) status = g.inCheck() ? "Your move: you are in check" : "Your move"
@@ -316,7 +359,7 @@ function moveinput(event) {
 }
 
 function newgame(fen = null) {
-    if (engine.searching) engine.restart()
+    if (engine.broken || engine.searching) engine.restart()
     else if (engine.ready) engine.send("ucinewgame")
     state.startfen = fen
     state.game = fen ? new Chess(fen) : new Chess()
@@ -332,7 +375,9 @@ function newgame(fen = null) {
 function takeback() {
     const g = state.game
     if (!g.history().length) return
-    if (engine.searching) engine.restart() // the search was for a position about to go
+    // A search is for a position about to go; an engine that failed gets
+    // another start.
+    if (engine.broken || engine.searching) engine.restart()
     // Back to the player's move before the last one the player made.
     g.undo()
     while (g.history().length && g.turn() !== state.human) g.undo()

@@ -71,8 +71,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         served["files"].add(self.path.split("?")[0])
 
 
-def serve(webdir):
-    handler = functools.partial(Quiet, directory=webdir)
+class Octets(Quiet):
+    """A server that does not know WebAssembly (busybox httpd, for one):
+    the engine's file comes as plain bytes."""
+    extensions_map = {**Quiet.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def serve(webdir, kind=Quiet):
+    handler = functools.partial(kind, directory=webdir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -541,6 +547,44 @@ def newgame_after_move(page, shotdir):
               f"new game {delay} s after a move: the game is at its start")
 
 
+def plain_server(page, webdir):
+    """From a server that sends the engine's WebAssembly as plain bytes the
+    browser compiles it the slower way and says so on the engine's error
+    output; that is no failure and the game goes on."""
+    server = serve(webdir, Octets)
+    page.base, base = f"http://127.0.0.1:{server.server_address[1]}/", page.base
+    try:
+        page.open(movetime="100")
+        check(page.state() == "human" and not page.error(),
+              f"plain server: a board to play on ({page.status()} {page.error()})")
+        page.move("e2e4")
+        page.answered()
+        check(len(page.history()) == 2 and not page.error(),
+              f"plain server: the engine answers ({page.history()} {page.error()})")
+        before = len(page.console)
+        page.take_console()
+        notes = [e for e in page.console[before:] if ENGINE_NOTE in e["message"]]
+        check(notes and all(e["level"] == "WARNING" for e in notes),
+              f"plain server: the engine's note is a warning in the console ({[e['message'] for e in notes]})")
+    finally:
+        page.base = base
+        server.shutdown()
+
+
+def from_file(page, webdir, shotdir):
+    """Opened as a file the engine cannot load: the page says why and how to
+    serve it."""
+    page.d.get("file://" + os.path.abspath(webdir) + "/index.html")
+    page.wait("the page gives up", lambda: page.state() == "halted")
+    text = page.error()
+    check(page.state() == "halted" and "file://" in text and "http.server" in text
+          and os.path.abspath(webdir) in text,
+          f"file: the page says why it cannot play and how to serve it ({page.status()}: {text})")
+    page.shot(shotdir, "from-file")
+    # The page's own complaints stay; what the browser refuses a file page is expected.
+    page.d.get_log("browser")
+
+
 # Put in every page before its own script: the engine's worker as the page
 # sees it, except that while window.tchessLie holds a move, the engine's next
 # "bestmove" line is replaced by it, as a faulty engine would print it.
@@ -617,7 +661,9 @@ def main():
         during_search(page, shotdir)
         phone(page, shotdir)
         long_game(page, shotdir)
+        plain_server(page, webdir)
         newgame_after_move(page, shotdir)
+        from_file(page, webdir, shotdir)
         page.open()
         page.button("copypgn")
         page.take_console()
