@@ -25,6 +25,7 @@ class Engine {
         this.ready = false
         this.searching = false
         this.onbest = null
+        this.said = [] // the engine's "info string" lines since the last position
         this.waiters = [] // answers expected from "isready", oldest first
         this.broken = null
         if (location.protocol === "file:") {
@@ -90,6 +91,8 @@ class Engine {
         else if (text === "readyok") {
             const done = this.waiters.shift()
             if (done) done()
+        } else if (text.startsWith("info string ")) {
+            this.said.push(text.slice(12).trim())
         } else if (text.startsWith("info ")) {
             const info = parseinfo(text)
             if (info && this.searching) this.handlers.info(info)
@@ -102,11 +105,23 @@ class Engine {
         }
     }
 
+    // Sets the position and calls done with what the engine said about it:
+    // its "info string" lines between the two answers to "isready", none
+    // when it took the position without a word.
+    setposition(position, done) {
+        this.send("isready")
+        this.waiters.push(() => { this.said = [] })
+        this.send(position)
+        this.send("isready")
+        this.waiters.push(() => done(this.said.slice()))
+    }
+
     // Searches the position for movetime milliseconds; done(best) is called
     // with the move the engine printed, whatever it is.
     go(position, movetime, done) {
         this.searching = true
         this.onbest = done
+        this.said = []
         this.send(position)
         this.send("go movetime " + movetime)
     }
@@ -128,6 +143,8 @@ const state = {
     game: new Chess(),
     human: "w",
     startfen: null, // null: the usual start position
+    accepted: true, // the engine has taken the start position
+    checking: false, // the start position is put to the engine
     halted: null, // the referee's objection that stopped the game
     orientation: "w",
     searchstart: 0,
@@ -145,6 +162,7 @@ const engine = new Engine({
     ready: () => {
         if (!window.tchessReadyMs) window.tchessReadyMs = Math.round(performance.now())
         update()
+        putstart()
         enginemove()
     },
     info: showinfo,
@@ -169,7 +187,8 @@ async function orient(color) {
 }
 
 function humanturn() {
-    return !state.halted && !gameresult(state.game) && state.game.turn() === state.human && engine.loaded
+    return !state.halted && state.accepted && !gameresult(state.game) && state.game.turn() === state.human &&
+        engine.loaded
 }
 
 function halt(text) {
@@ -188,7 +207,8 @@ function positioncommand() {
 
 function enginemove() {
     const g = state.game
-    if (!engine.ready || engine.searching || state.halted || gameresult(g) || g.turn() === state.human) return
+    if (!engine.ready || engine.searching || state.halted || !state.accepted || gameresult(g) ||
+        g.turn() === state.human) return
     const fen = g.fen()
     const plies = g.history().length
     state.searchstart = performance.now()
@@ -201,7 +221,8 @@ function enginemove() {
         $("elapsed").textContent = (spent / 1000).toFixed(1) + " s"
         const m = refereemove(g, best)
         if (!m) {
-            halt(`The referee refused the engine's move "${best}": it is not legal in ${fen}. ` +
+            const said = engine.said.length ? ` The engine said: ${engine.said.join("; ")}.` : ""
+            halt(`The referee refused the engine's move "${best}": it is not legal in ${fen}.${said} ` +
                 "The move was not played; take back or start a new game.")
             return
         }
@@ -246,14 +267,15 @@ function update(animated = false) {
 
     const result = gameresult(g)
     let status
-    if (state.halted) status = engine.broken ? "No engine" : "Game stopped"
-    else if (result) status = result.text
+    if (state.halted) status = engine.broken ? "No engine" : state.accepted ? "Game stopped" : "Game not started"
     else if (!engine.loaded) status = "Loading the engine…"
+    else if (!state.accepted) status = "Setting up the position…"
+    else if (result) status = result.text
     else if (g.turn() === state.human) status = g.inCheck() ? "Your move: you are in check" : "Your move"
     else status = "tchess is thinking…"
     $("status").textContent = status
-    $("status").dataset.state = state.halted ? "halted" : result ? "over" : !engine.loaded ? "loading"
-        : g.turn() === state.human ? "human" : "engine"
+    $("status").dataset.state = state.halted ? "halted" : !engine.loaded ? "loading" : !state.accepted ? "setting"
+        : result ? "over" : g.turn() === state.human ? "human" : "engine"
     $("pgn").value = pgn()
 
     if (board.isMoveInputEnabled()) board.disableMoveInput()
@@ -358,17 +380,41 @@ function moveinput(event) {
     }
 }
 
+// A set-up position is put to the engine before the game starts: the rules
+// library lets through some that the engine refuses (the side not to move
+// in check, for one), and the engine's reason is the player's answer.
+function putstart() {
+    const g = state.game
+    if (state.accepted || state.checking || state.halted || !engine.ready) return
+    state.checking = true
+    engine.setposition("position fen " + state.startfen, (said) => {
+        if (g !== state.game) return // a newer game has begun
+        state.checking = false
+        if (said.length) {
+            halt(`The engine refuses this position: ${said.join("; ")}. The game has not started; ` +
+                "start a new game or set up another position.")
+            return
+        }
+        state.accepted = true
+        update()
+        enginemove()
+    })
+}
+
 function newgame(fen = null) {
     if (engine.broken || engine.searching) engine.restart()
     else if (engine.ready) engine.send("ucinewgame")
     state.startfen = fen
     state.game = fen ? new Chess(fen) : new Chess()
+    state.accepted = !fen
+    state.checking = false
     state.halted = null
     $("error").hidden = true
     $("elapsed").textContent = "–"
     showinfo(null)
     orient(state.human === "w" ? COLOR.white : COLOR.black)
     update()
+    putstart()
     enginemove()
 }
 

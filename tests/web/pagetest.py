@@ -585,9 +585,35 @@ def from_file(page, webdir, shotdir):
     page.d.get_log("browser")
 
 
+def refused_setups(page, shotdir):
+    """Set-up positions that the rules library lets through and the engine
+    refuses: the game does not start, and the engine's reason is shown."""
+    cases = [
+        # fen, the player's colour, what the engine's reason says
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "b", "the side not to move is in check"),
+        ("8/8/8/3kK3/8/8/8/R7 w - - 0 1", "w", "the side not to move is in check"),
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "w", "the side not to move is in check"),
+    ]
+    for fen, side, reason in cases:
+        page.open(fen=fen, side=side, movetime="100")
+        time.sleep(0.5)  # an engine move, were one asked for, would come in 0.1 s
+        check(page.state() == "halted" and reason in page.error(),
+              f"refused {fen} as {side}: the engine's reason is shown ({page.state()}: {page.error()})")
+        check("referee" not in page.error() and page.history() == [],
+              f"refused {fen} as {side}: no move is played ({page.history()})")
+        if side == "b":
+            page.shot(shotdir, "refused-setup")
+    page.button("newgame")
+    page.move("e2e4")
+    page.answered()
+    check(len(page.history()) == 2 and not page.error(), "refused: a new game from the start goes on")
+    page.take_console()
+
+
 # Put in every page before its own script: the engine's worker as the page
 # sees it, except that while window.tchessLie holds a move, the engine's next
-# "bestmove" line is replaced by it, as a faulty engine would print it.
+# "bestmove" line is replaced by it, as a faulty engine would print it, after
+# the "info string" of window.tchessSay if one is set.
 LIAR = """
 (() => {
     const Real = window.Worker
@@ -600,8 +626,9 @@ LIAR = """
             window.tchessLines = window.tchessLines || []
             window.tchessLines.push(JSON.stringify(data))
             if (window.tchessLie && data && typeof data.out === "string" && data.out.startsWith("bestmove")) {
+                if (window.tchessSay && handler) handler.call(w, {data: {out: "info string " + window.tchessSay}})
                 data = {out: "bestmove " + window.tchessLie}
-                window.tchessLie = null
+                window.tchessLie = window.tchessSay = null
             }
             if (handler) handler.call(w, {data})
         })
@@ -613,13 +640,15 @@ LIAR = """
 
 def referee(page, shotdir):
     """Engine moves that the rules refuse are shown as errors, never played."""
-    for lie in ("e8g8", "e7e5q", "(none)", "e2e4"):
+    for lie, say in (("e8g8", None), ("e7e5q", None), ("(none)", "no legal move here"), ("e2e4", None)):
         page.open(movetime="100")
-        page.js("window.tchessLie = arguments[0]", lie)
+        page.js("window.tchessLie = arguments[0]; window.tchessSay = arguments[1]", lie, say)
         page.move("d2d4")
         page.wait("the page judges the engine's move", lambda: page.state() in ("halted", "human"))
         check(page.state() == "halted" and lie in page.error(),
               f"referee: the engine's '{lie}' is refused and shown ({page.error()[:60]})")
+        if say:
+            check("The engine said: " + say in page.error(), f"referee: the engine's word is shown ({page.error()})")
         check(page.history() == ["d2d4"], f"referee: '{lie}' is not played ({page.history()})")
         if lie == "e8g8":
             page.shot(shotdir, "referee-refuses")
@@ -662,6 +691,7 @@ def main():
         phone(page, shotdir)
         long_game(page, shotdir)
         plain_server(page, webdir)
+        refused_setups(page, shotdir)
         newgame_after_move(page, shotdir)
         from_file(page, webdir, shotdir)
         page.open()
