@@ -9,8 +9,13 @@ Every engine move must be accepted by the page's referee (the page shows a
 refusal in #error, and the game's moves are replayed here against the list
 the page shows); set-up positions reach mate, stalemate and the fifty-move
 rule, whose results must be the ones shown; take back and new game are
-pressed while the engine thinks; a promotion is chosen in the chooser; the
-browser console must stay free of errors. Screenshots go to SHOTDIR.
+pressed while the engine thinks, and new game while the board slides the
+player's move; a promotion is chosen in the chooser; a game of 100 plies
+keeps its newest move in sight; set-up positions the engine refuses are
+refused before the game starts, with the engine's reason; the page plays
+from a server that sends WebAssembly as plain bytes, and opened as a file
+it says how to serve it. The browser console must stay free of errors and
+warnings other than the engine's own notes. Screenshots go to SHOTDIR.
 
 Waits are for things to happen, never for them to be quick: each has a
 generous bound only so that a page that never answers fails the test.
@@ -596,7 +601,6 @@ def refused_setups(page, shotdir):
     ]
     for fen, side, reason in cases:
         page.open(fen=fen, side=side, movetime="100")
-        time.sleep(0.5)  # an engine move, were one asked for, would come in 0.1 s
         check(page.state() == "halted" and reason in page.error(),
               f"refused {fen} as {side}: the engine's reason is shown ({page.state()}: {page.error()})")
         check("referee" not in page.error() and page.history() == [],
