@@ -1,8 +1,10 @@
 // The engine in a Web Worker. Each message from the page is one UCI line,
 // fed to the engine whole; each line the engine prints is posted back as
-// {out: line}. A "go" runs to its end inside the call, so the search is
-// bounded by the engine's own clock ("go movetime"); the page stops a
-// search early only by ending this worker and starting another.
+// {out: line}, each line of the runtime's standard error as {err: line},
+// and a failure to load or an abort as {fail: what}. A "go" runs to its
+// end inside the call, so the search is bounded by the engine's own clock
+// ("go movetime"); the page stops a search early only by ending this
+// worker and starting another.
 "use strict"
 
 importScripts("tchess-engine.js")

@@ -16,48 +16,83 @@ class Engine {
     constructor(handlers) {
         this.handlers = handlers
         this.name = "tchess"
-        this.start()
+        this.worker = null
+        this.loaded = false // once ready, the player may move while a restarted engine loads
+        this.broken = null // why the engine cannot play, once it has failed
     }
 
     start() {
         this.ready = false
         this.searching = false
         this.onbest = null
-        const w = new Worker("engine-worker.js")
+        this.said = [] // the engine's "info string" lines since the last position
+        this.waiters = [] // answers expected from "isready", oldest first
+        this.broken = null
+        if (location.protocol === "file:") {
+            this.fail(fileadvice())
+            return
+        }
+        let w
+        try {
+            w = new Worker("engine-worker.js")
+        } catch (e) {
+            this.fail("The engine could not start: " + e.message)
+            return
+        }
         this.worker = w
         w.onmessage = (e) => {
             if (w !== this.worker) return // a message from an ended worker
             const d = e.data
             if (d.out !== undefined) this.line(d.out)
-            else if (d.err !== undefined) this.handlers.failed("The engine wrote an error: " + d.err)
-            else if (d.fail !== undefined) this.handlers.failed("The engine stopped: " + d.fail)
+            // The engine's own output is standard output. Its standard error
+            // carries the runtime's notes (a server that sends WebAssembly
+            // under the wrong type, say), which are no failure.
+            else if (d.err !== undefined) console.warn("tchess engine: " + d.err)
+            else if (d.fail !== undefined) this.fail("The engine stopped: " + d.fail)
         }
         w.onerror = (e) => {
             if (w !== this.worker) return
             e.preventDefault()
-            this.handlers.failed("The engine could not run: " + (e.message || "worker error"))
+            this.fail("The engine could not run: " + (e.message || "worker error"))
         }
-        w.postMessage("uci")
-        w.postMessage("isready")
+        this.send("uci")
+        this.send("isready")
+        this.waiters.push(() => {
+            this.ready = true
+            this.loaded = true
+            this.handlers.ready()
+        })
+    }
+
+    fail(text) {
+        this.broken = text
+        this.ready = false
+        this.searching = false
+        this.onbest = null
+        this.waiters = []
+        if (this.worker) this.worker.terminate()
+        this.worker = null
+        // Reported after the caller's own work: start() runs inside it.
+        queueMicrotask(() => this.handlers.failed(text))
     }
 
     send(line) {
-        this.worker.postMessage(line)
+        if (this.worker) this.worker.postMessage(line)
     }
 
     restart() {
-        this.worker.terminate()
+        if (this.worker) this.worker.terminate()
+        this.worker = null
         this.start()
     }
 
     line(text) {
         if (text.startsWith("id name ")) this.name = text.slice(8).trim()
         else if (text === "readyok") {
-            if (!this.ready) {
-                this.ready = true
-                this.loaded = true
-                this.handlers.ready()
-            }
+            const done = this.waiters.shift()
+            if (done) done()
+        } else if (text.startsWith("info string ")) {
+            this.said.push(text.slice(12).trim())
         } else if (text.startsWith("info ")) {
             const info = parseinfo(text)
             if (info && this.searching) this.handlers.info(info)
@@ -70,14 +105,36 @@ class Engine {
         }
     }
 
+    // Sets the position and calls done with what the engine said about it:
+    // its "info string" lines between the two answers to "isready", none
+    // when it took the position without a word.
+    setposition(position, done) {
+        this.send("isready")
+        this.waiters.push(() => { this.said = [] })
+        this.send(position)
+        this.send("isready")
+        this.waiters.push(() => done(this.said.slice()))
+    }
+
     // Searches the position for movetime milliseconds; done(best) is called
     // with the move the engine printed, whatever it is.
     go(position, movetime, done) {
         this.searching = true
         this.onbest = done
-        this.worker.postMessage(position)
-        this.worker.postMessage("go movetime " + movetime)
+        this.said = []
+        this.send(position)
+        this.send("go movetime " + movetime)
     }
+}
+
+// Browsers run neither a Web Worker nor WebAssembly from a page opened as a
+// file; the advice names this page's own folder.
+function fileadvice() {
+    const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, "")) || "."
+    return "This page was opened as a file (file://), and browsers do not run its engine from " +
+        "files: the engine's Web Worker and WebAssembly must come from a web server. Serve the " +
+        `folder, for example with "python3 -m http.server -d '${folder}' 8000", ` +
+        "and open http://127.0.0.1:8000/ instead."
 }
 
 const params = new URLSearchParams(location.search)
@@ -86,6 +143,8 @@ const state = {
     game: new Chess(),
     human: "w",
     startfen: null, // null: the usual start position
+    accepted: true, // the engine has taken the start position
+    checking: false, // the start position is put to the engine
     halted: null, // the referee's objection that stopped the game
     orientation: "w",
     searchstart: 0,
@@ -103,11 +162,13 @@ const engine = new Engine({
     ready: () => {
         if (!window.tchessReadyMs) window.tchessReadyMs = Math.round(performance.now())
         update()
+        putstart()
         enginemove()
     },
     info: showinfo,
     failed: (text) => halt(text),
 })
+engine.start()
 
 // The player may move while a restarted engine loads: its answer is asked
 // for once it is ready.
@@ -126,7 +187,8 @@ async function orient(color) {
 }
 
 function humanturn() {
-    return !state.halted && !gameresult(state.game) && state.game.turn() === state.human && engine.loaded
+    return !state.halted && state.accepted && !gameresult(state.game) && state.game.turn() === state.human &&
+        engine.loaded
 }
 
 function halt(text) {
@@ -145,7 +207,8 @@ function positioncommand() {
 
 function enginemove() {
     const g = state.game
-    if (!engine.ready || engine.searching || state.halted || gameresult(g) || g.turn() === state.human) return
+    if (!engine.ready || engine.searching || state.halted || !state.accepted || gameresult(g) ||
+        g.turn() === state.human) return
     const fen = g.fen()
     const plies = g.history().length
     state.searchstart = performance.now()
@@ -158,7 +221,8 @@ function enginemove() {
         $("elapsed").textContent = (spent / 1000).toFixed(1) + " s"
         const m = refereemove(g, best)
         if (!m) {
-            halt(`The referee refused the engine's move "${best}": it is not legal in ${fen}. ` +
+            const said = engine.said.length ? ` The engine said: ${engine.said.join("; ")}.` : ""
+            halt(`The referee refused the engine's move "${best}": it is not legal in ${fen}.${said} ` +
                 "The move was not played; take back or start a new game.")
             return
         }
@@ -203,14 +267,15 @@ function update(animated = false) {
 
     const result = gameresult(g)
     let status
-    if (state.halted) status = "Game stopped"
-    else if (result) status = result.text
+    if (state.halted) status = engine.broken ? "No engine" : state.accepted ? "Game stopped" : "Game not started"
     else if (!engine.loaded) status = "Loading the engine…"
+    else if (!state.accepted) status = "Setting up the position…"
+    else if (result) status = result.text
     else if (g.turn() === state.human) status = g.inCheck() ? "Your move: you are in check" : "Your move"
     else status = "tchess is thinking…"
     $("status").textContent = status
-    $("status").dataset.state = state.halted ? "halted" : result ? "over" : !engine.loaded ? "loading"
-        : g.turn() === state.human ? "human" : "engine"
+    $("status").dataset.state = state.halted ? "halted" : !engine.loaded ? "loading" : !state.accepted ? "setting"
+        : result ? "over" : g.turn() === state.human ? "human" : "engine"
     $("pgn").value = pgn()
 
     if (board.isMoveInputEnabled()) board.disableMoveInput()
@@ -258,7 +323,10 @@ function pgn() {
     return g.pgn()
 }
 
-function playhuman(from, to, promotion) {
+// The player's move in the game it was made in: a new game or a take-back
+// pressed before it is played leaves it unplayed.
+function playhuman(game, plies, from, to, promotion, animated) {
+    if (game !== state.game || game.history().length !== plies) return
     const m = state.game.moves({verbose: true}).find(
         (x) => x.from === from && x.to === to && (x.promotion || "") === (promotion || ""))
     if (!m) {
@@ -266,7 +334,7 @@ function playhuman(from, to, promotion) {
         return
     }
     state.game.move(m)
-    update()
+    update(animated)
     enginemove()
 }
 
@@ -286,17 +354,25 @@ function moveinput(event) {
         const moves = g.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo)
         if (!moves.length) return false
         const {from, to} = moves[0]
+        const plies = g.history().length
+        // A dragged piece is already where it goes, and the board keeps it
+        // there. A move made by clicks is left to the page's redraw, which
+        // slides it: the board's own slide ends in a call on the target
+        // square, which a click elsewhere during the slide (New game, say)
+        // has cleared by then.
+        const dragged = !!document.querySelector(".cm-chessboard-draggable-piece")
         if (moves[0].promotion) {
             board.showPromotionDialog(to, state.human === "w" ? COLOR.white : COLOR.black, (r) => {
-                if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) playhuman(from, to, r.piece.charAt(1))
-                else update()
+                if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+                    playhuman(g, plies, from, to, r.piece.charAt(1), !dragged)
+                } else if (g === state.game) update()
             })
-            return true
+            return dragged
         }
-        // After the board has put the piece down: castling and en passant
-        // also move or take a second piece, which the redraw shows.
-        setTimeout(() => playhuman(from, to, ""))
-        return true
+        // After the board has finished with the input: castling and en
+        // passant also move or take a second piece, which the redraw shows.
+        setTimeout(() => playhuman(g, plies, from, to, "", !dragged))
+        return dragged
     }
     case INPUT_EVENT_TYPE.moveInputCanceled:
         board.removeLegalMovesMarkers()
@@ -304,24 +380,50 @@ function moveinput(event) {
     }
 }
 
+// A set-up position is put to the engine before the game starts: the rules
+// library lets through some that the engine refuses (the side not to move
+// in check, for one), and the engine's reason is the player's answer.
+function putstart() {
+    const g = state.game
+    if (state.accepted || state.checking || state.halted || !engine.ready) return
+    state.checking = true
+    engine.setposition("position fen " + state.startfen, (said) => {
+        if (g !== state.game) return // a newer game has begun
+        state.checking = false
+        if (said.length) {
+            halt(`The engine refuses this position: ${said.join("; ")}. The game has not started; ` +
+                "start a new game or set up another position.")
+            return
+        }
+        state.accepted = true
+        update()
+        enginemove()
+    })
+}
+
 function newgame(fen = null) {
-    if (engine.searching) engine.restart()
+    if (engine.broken || engine.searching) engine.restart()
     else if (engine.ready) engine.send("ucinewgame")
     state.startfen = fen
     state.game = fen ? new Chess(fen) : new Chess()
+    state.accepted = !fen
+    state.checking = false
     state.halted = null
     $("error").hidden = true
     $("elapsed").textContent = "–"
     showinfo(null)
     orient(state.human === "w" ? COLOR.white : COLOR.black)
     update()
+    putstart()
     enginemove()
 }
 
 function takeback() {
     const g = state.game
     if (!g.history().length) return
-    if (engine.searching) engine.restart() // the search was for a position about to go
+    // A search is for a position about to go; an engine that failed gets
+    // another start.
+    if (engine.broken || engine.searching) engine.restart()
     // Back to the player's move before the last one the player made.
     g.undo()
     while (g.history().length && g.turn() !== state.human) g.undo()

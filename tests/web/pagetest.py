@@ -9,11 +9,20 @@ Every engine move must be accepted by the page's referee (the page shows a
 refusal in #error, and the game's moves are replayed here against the list
 the page shows); set-up positions reach mate, stalemate and the fifty-move
 rule, whose results must be the ones shown; take back and new game are
-pressed while the engine thinks; a promotion is chosen in the chooser; the
-browser console must stay free of errors. Screenshots go to SHOTDIR.
+pressed while the engine thinks, and new game while the board slides the
+player's move; a promotion is chosen in the chooser; a game of 100 plies
+keeps its newest move in sight; set-up positions the engine refuses are
+refused before the game starts, with the engine's reason; the page plays
+from a server that sends WebAssembly as plain bytes, and opened as a file
+it says how to serve it. The browser console must stay free of errors and
+warnings other than the engine's own notes. Screenshots go to SHOTDIR.
 
 Waits are for things to happen, never for them to be quick: each has a
 generous bound only so that a page that never answers fails the test.
+
+The page draws its move list and board pieces anew on every change, so
+what it shows is read in one script call that returns plain values: an
+element found in one call and read in the next may be gone by then.
 """
 import functools
 import http.server
@@ -32,10 +41,10 @@ from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.common.exceptions import StaleElementReferenceException
-from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select
 
 PATIENCE = 90  # seconds before a wait is taken as "never"
+ENGINE_NOTE = "tchess engine: "  # how the page passes on the engine's standard error
 
 failures = []
 passes = []
@@ -67,8 +76,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         served["files"].add(self.path.split("?")[0])
 
 
-def serve(webdir):
-    handler = functools.partial(Quiet, directory=webdir)
+class Octets(Quiet):
+    """A server that does not know WebAssembly (busybox httpd, for one):
+    the engine's file comes as plain bytes."""
+    extensions_map = {**Quiet.extensions_map, ".wasm": "application/octet-stream"}
+
+
+def serve(webdir, kind=Quiet):
+    handler = functools.partial(kind, directory=webdir)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -85,6 +100,10 @@ def browser(profile):
         o.add_argument("--no-sandbox")
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+
+
+class Missing(Exception):
+    """What the page should show is not there (yet)."""
 
 
 class Page:
@@ -118,7 +137,13 @@ class Page:
         return self.js("const s = document.getElementById('status'); return s && s.dataset.state")
 
     def status(self):
-        return self.d.find_element(By.ID, "status").text
+        return self.js("return document.getElementById('status').textContent")
+
+    def text(self, ident):
+        return self.js("return document.getElementById(arguments[0]).textContent", ident)
+
+    def value(self, ident):
+        return self.js("return document.getElementById(arguments[0]).value", ident)
 
     def error(self):
         return self.js("const e = document.getElementById('error'); return e.hidden ? '' : e.textContent")
@@ -127,30 +152,60 @@ class Page:
         return self.js("return window.tchess.history()")
 
     def shown_sans(self):
-        return [e.text for e in self.d.find_elements(By.CSS_SELECTOR, "#moves span.san")]
+        return self.js("return [...document.querySelectorAll('#moves span.san')].map((e) => e.textContent)")
+
+    def count(self, selector):
+        return self.js("return document.querySelectorAll(arguments[0]).length", selector)
 
     def square(self, sq):
-        return self.d.find_element(By.CSS_SELECTOR, f'#board rect[data-square="{sq}"]')
+        e = self.js("return document.querySelector(`#board rect[data-square='${arguments[0]}']`)", sq)
+        if e is None:
+            raise Missing("square " + sq)
+        return e
+
+    def shown(self, selector):
+        """The first element of the selector that is drawn on the screen, or None."""
+        return self.js("""for (const e of document.querySelectorAll(arguments[0])) {
+            const r = e.getBoundingClientRect()
+            if (r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden') return e
+        }
+        return null""", selector)
+
+    def present(self, selector):
+        e = self.shown(selector)
+        if e is None:
+            raise Missing(selector)
+        return e
 
     def again(self, act):
         """The board draws its squares anew when it turns: an action on a
-        square drawn away is tried again on the new one."""
-        for _ in range(20):
+        square drawn away (or not yet drawn) is tried again on the new one."""
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
             try:
                 return act()
-            except StaleElementReferenceException:
+            except (StaleElementReferenceException, Missing):
                 time.sleep(0.05)
         return act()
 
     def click(self, sq):
-        self.again(lambda: ActionChains(self.d).move_to_element(self.square(sq)).click().perform())
+        self.again(lambda: ActionChains(self.d, duration=50).move_to_element(self.square(sq))
+                   .click().perform())
 
     def drag(self, a, b):
         self.again(lambda: ActionChains(self.d).click_and_hold(self.square(a)).pause(0.1)
                    .move_to_element(self.square(b)).pause(0.1).release().perform())
 
+    def press(self, selector):
+        """Clicks what the selector finds, found anew if it was drawn away."""
+        self.again(lambda: ActionChains(self.d).move_to_element(self.present(selector)).click().perform())
+
     def button(self, ident):
-        self.d.find_element(By.ID, ident).click()
+        self.again(lambda: self.js("return document.getElementById(arguments[0])", ident).click())
+
+    def choose(self, ident, value):
+        self.again(lambda: Select(self.js("return document.getElementById(arguments[0])", ident))
+                   .select_by_value(value))
 
     def move(self, uci, drag=False):
         """Plays the player's move by clicks (or a drag); a promotion's
@@ -164,11 +219,8 @@ class Page:
         if len(uci) == 5:
             color = "w" if uci[3] == "8" else "b"
             sel = f'.promotion-dialog-group [data-piece="{color}{uci[4]}"]'
-            button = self.wait("the promotion chooser shows",
-                               lambda: [e for e in self.d.find_elements(By.CSS_SELECTOR, sel)
-                                        if e.is_displayed()])
-            if button:
-                ActionChains(self.d).move_to_element(button[0]).click().perform()
+            if self.wait("the promotion chooser shows", lambda: self.shown(sel)):
+                self.press(sel)
         return self.wait(f"the page takes the move {uci}", lambda: len(self.history()) > before
                          and self.history()[before] == uci)
 
@@ -193,12 +245,47 @@ def shown_matches(page, what):
     sans = page.shown_sans()
     hist = page.history()
     ok = check(len(sans) == len(hist), f"{what}: the move list shows {len(hist)} moves ({len(sans)})")
-    pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+    pgn = page.value("pgn")
     for san in sans:
         if san not in pgn:
             ok = check(False, f"{what}: {san} is in the PGN")
             break
     return ok
+
+
+# Draws the move list anew every 2 ms, as the page does after every change.
+CHURN = """
+window.tchessChurn = setInterval(() => {
+    const list = document.getElementById('moves')
+    list.textContent = ''
+    for (let i = 0; i < 40; i++) {
+        const li = document.createElement('li')
+        const s = document.createElement('span')
+        s.className = 'san'
+        s.textContent = 'Nf3'
+        li.appendChild(s)
+        list.appendChild(li)
+    }
+}, 2)
+"""
+
+
+def readers(page):
+    """This test's readers of the page hold while the page draws what they
+    read anew: a list read element by element goes stale in between."""
+    page.open(movetime="100")
+    page.js(CHURN)
+    try:
+        bad = 0
+        for _ in range(50):
+            try:
+                if page.shown_sans() != ["Nf3"] * 40:
+                    bad += 1
+            except StaleElementReferenceException:
+                bad += 1
+        check(bad == 0, f"readers: 50 reads of a move list drawn anew every 2 ms ({bad} failed)")
+    finally:
+        page.js("clearInterval(window.tchessChurn)")
 
 
 def game_from_start(page, shotdir, rng):
@@ -207,11 +294,10 @@ def game_from_start(page, shotdir, rng):
     page.open(movetime="100")
     page.take_console()
     check(page.state() == "human", "start: the player has the move")
-    check(len(page.d.find_elements(By.CSS_SELECTOR, '#board [data-square="e2"]')) > 0, "start: a board is drawn")
+    check(page.count('#board [data-square="e2"]') > 0, "start: a board is drawn")
     # Legal-move hints when a piece is picked up.
     page.click("g1")
-    hints = page.wait("legal-move hints show", lambda: len(page.d.find_elements(
-        By.CSS_SELECTOR, "#board .markers .marker-dot")))
+    hints = page.wait("legal-move hints show", lambda: page.count("#board .markers .marker-dot"))
     check(hints == 2, f"start: the knight on g1 shows 2 legal-move hints ({hints})")
     page.click("g1")  # put it back
     page.shot(shotdir, "start")
@@ -248,7 +334,7 @@ def game_from_start(page, shotdir, rng):
     print(f"     game from the start: {len(page.history())} plies, {status}", flush=True)
     if state == "over":
         check(result is not None and result["text"] == status, "start: the result shown is the referee's: " + status)
-        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        pgn = page.value("pgn")
         check(pgn.rstrip().endswith(result["result"]), "start: the PGN ends with the result " + result["result"])
         page.shot(shotdir, "game-over")
     shown_matches(page, "start")
@@ -270,7 +356,7 @@ def setup_results(page, shotdir):
             page.move(move)
         page.wait("the game ends", lambda: page.state() in ("over", "halted"))
         check(page.status() == expect, f"set-up {fen}: shows '{expect}' ({page.status()})")
-        pgn = page.d.find_element(By.ID, "pgn").get_attribute("value")
+        pgn = page.value("pgn")
         tag = expect.split("(")[1].rstrip(")").replace("½", "1/2")
         check(f'[Result "{tag}"]' in pgn and pgn.rstrip().endswith(tag), f"set-up {fen}: the PGN's result is {tag}")
         check(f'[FEN "{fen}"]' in pgn, f"set-up {fen}: the PGN names its start position")
@@ -299,11 +385,10 @@ def promotion(page, shotdir):
     page.open(fen="8/P6k/8/8/8/8/6PP/K7 w - - 0 1", movetime="100")
     page.click("a7")
     page.click("a8")
-    shown = page.wait("the promotion chooser shows", lambda: [e for e in page.d.find_elements(
-        By.CSS_SELECTOR, '.promotion-dialog-group [data-piece="wn"]') if e.is_displayed()])
-    if shown:
+    knight = '.promotion-dialog-group [data-piece="wn"]'
+    if page.wait("the promotion chooser shows", lambda: page.shown(knight)):
         page.shot(shotdir, "promotion-chooser")
-        ActionChains(page.d).move_to_element(shown[0]).click().perform()
+        page.press(knight)
     page.wait("the promotion is played", lambda: len(page.history()) >= 1)
     check(page.history()[:1] == ["a7a8n"], f"promotion: a7a8n is played ({page.history()[:1]})")
     check(page.shown_sans()[:1] == ["a8=N"], f"promotion: the list shows a8=N ({page.shown_sans()[:1]})")
@@ -319,11 +404,11 @@ def during_search(page, shotdir):
     """Take back and new game pressed while the engine thinks: the search is
     abandoned, its move never played, and the engine plays on afterwards."""
     page.open(movetime="100")
-    Select(page.d.find_element(By.ID, "movetime")).select_by_value("5000")
+    page.choose("movetime", "5000")
     page.move("e2e4")
     check(page.wait("the engine thinks", lambda: page.state() == "engine"
                     and page.js("return window.tchess.searching()")) is True, "take back: the engine is thinking")
-    page.wait("the engine reports a depth", lambda: page.d.find_element(By.ID, "depth").text not in ("", "–"))
+    page.wait("the engine reports a depth", lambda: page.text("depth") not in ("", "–"))
     page.shot(shotdir, "thinking-5s")
     page.button("takeback")
     check(page.history() == [] and page.state() == "human" and not page.js("return window.tchess.searching()"),
@@ -337,7 +422,7 @@ def during_search(page, shotdir):
     page.wait("the engine thinks", lambda: page.js("return window.tchess.searching()"))
     page.button("newgame")
     check(page.history() == [] and page.state() == "human", "new game: the board is back at the start")
-    Select(page.d.find_element(By.ID, "movetime")).select_by_value("100")
+    page.choose("movetime", "100")
     page.move("g1f3")
     page.answered()
     check(len(page.history()) == 2 and not page.error(),
@@ -346,7 +431,7 @@ def during_search(page, shotdir):
     page.button("takeback")
     check(page.history() == [] and page.state() == "human", "take back: the engine's and the player's moves go")
     # Playing Black: the engine opens.
-    Select(page.d.find_element(By.ID, "side")).select_by_value("b")
+    page.choose("side", "b")
     page.answered()
     check(len(page.history()) == 1 and page.state() == "human", "as Black: the engine plays the first move")
     check(page.wait("the board turns", lambda: page.js("return window.tchess.orientation()") == "b"),
@@ -373,9 +458,166 @@ def phone(page, shotdir):
     page.take_console()
 
 
+def king_squares(fen):
+    """The squares of the white and the black king in a FEN."""
+    found = {}
+    for r, row in enumerate(fen.split(" ")[0].split("/")):
+        f = 0
+        for c in row:
+            if c.isdigit():
+                f += int(c)
+                continue
+            if c in "Kk":
+                found[c] = "abcdefgh"[f] + str(8 - r)
+            f += 1
+    return found["K"], found["k"]
+
+
+def near(sq):
+    f, r = ord(sq[0]) - ord("a"), int(sq[1])
+    return {chr(ord("a") + f + df) + str(r + dr) for df in (-1, 0, 1) for dr in (-1, 0, 1)
+            if (df or dr) and 0 <= f + df < 8 and 1 <= r + dr <= 8}
+
+
+NEWEST_IN_SIGHT = """
+    const list = document.getElementById('moves')
+    const sans = list.querySelectorAll('span.san')
+    if (!sans.length) return 'no moves shown'
+    const last = sans[sans.length - 1].getBoundingClientRect()
+    const box = list.getBoundingClientRect()
+    if (list.scrollWidth > list.clientWidth + 1) return `the list is ${list.scrollWidth} wide in ${list.clientWidth}`
+    if (last.left < box.left || last.right > box.right || last.top < box.top || last.bottom > box.bottom)
+        return `the newest move ${sans[sans.length - 1].textContent} is at ${Math.round(last.left)},` +
+            `${Math.round(last.top)}, outside the list at ${Math.round(box.left)},${Math.round(box.top)}` +
+            `-${Math.round(box.right)},${Math.round(box.bottom)}`
+    return ''
+"""
+
+
+def long_game(page, shotdir):
+    """A game past 40 moves, to the fifty-move rule: the pawns are locked and
+    only the kings can move. The player's king never goes where a third
+    repetition could follow, so the game lasts its 100 plies, and after each
+    reply the newest move must be in sight in the move list."""
+    page.open(fen="4k3/8/8/p1p1p1p1/P1P1P1P1/8/8/4K3 w - - 0 1", side="w", movetime="100")
+    seen = {}  # (white king, black king, side to move) -> how often
+    visits = {}
+    hidden = ""
+    wk, bk = king_squares(page.js("return window.tchess.fen()"))
+    seen[(wk, bk, "w")] = 1
+    while page.state() == "human" and len(page.history()) < 120:
+        moves = page.js("return window.tchess.legal()")
+        wk = moves[0][:2]
+
+        def risk(m):
+            to = m[2:4]
+            third = any(seen.get((to, b, "w"), 0) >= 2 for b in near(bk) | {bk})
+            return (third, seen.get((to, bk, "b"), 0), visits.get(to, 0), m)
+        choice = min(moves, key=risk)
+        to = choice[2:4]
+        if not page.move(choice):
+            break
+        visits[to] = visits.get(to, 0) + 1
+        seen[(to, bk, "b")] = seen.get((to, bk, "b"), 0) + 1
+        page.answered()
+        wk, bk = king_squares(page.js("return window.tchess.fen()"))
+        seen[(wk, bk, "w")] = seen.get((wk, bk, "w"), 0) + 1
+        hidden = hidden or page.js(NEWEST_IN_SIGHT)
+        if len(page.history()) == 90:
+            page.shot(shotdir, "long-game")
+    plies = len(page.history())
+    check(not hidden, "long game: the newest move is always in sight in the move list " + hidden)
+    check(plies == 100 and page.status() == "Draw by the fifty-move rule (½-½)",
+          f"long game: {plies} plies end in the fifty-move draw ({page.status()})")
+    check(not page.error(), "long game: the referee accepted every engine move " + page.error())
+    shown_matches(page, "long game")
+    page.take_console()
+
+
+def newgame_after_move(page, shotdir):
+    """New game pressed while the board still slides the player's move."""
+    for delay in (0, 0.05):
+        page.open(movetime="100")
+        page.take_console()
+        before = len(page.console)
+        ActionChains(page.d, duration=0).move_to_element(page.square("e2")).click() \
+            .move_to_element(page.square("e4")).click().pause(delay) \
+            .move_to_element(page.present("#newgame")).click().perform()
+        page.wait("the new game", lambda: page.history() == [] and page.state() == "human")
+        time.sleep(0.5)  # past the slide
+        page.take_console()
+        said = [e["message"] for e in page.console[before:]]
+        check(not said, f"new game {delay} s after a move: the console stays quiet ({said})")
+        check(page.history() == [] and page.state() == "human",
+              f"new game {delay} s after a move: the game is at its start")
+
+
+def plain_server(page, webdir):
+    """From a server that sends the engine's WebAssembly as plain bytes the
+    browser compiles it the slower way and says so on the engine's error
+    output; that is no failure and the game goes on."""
+    server = serve(webdir, Octets)
+    page.base, base = f"http://127.0.0.1:{server.server_address[1]}/", page.base
+    try:
+        page.open(movetime="100")
+        check(page.state() == "human" and not page.error(),
+              f"plain server: a board to play on ({page.status()} {page.error()})")
+        page.move("e2e4")
+        page.answered()
+        check(len(page.history()) == 2 and not page.error(),
+              f"plain server: the engine answers ({page.history()} {page.error()})")
+        before = len(page.console)
+        page.take_console()
+        notes = [e for e in page.console[before:] if ENGINE_NOTE in e["message"]]
+        check(notes and all(e["level"] == "WARNING" for e in notes),
+              f"plain server: the engine's note is a warning in the console ({[e['message'] for e in notes]})")
+    finally:
+        page.base = base
+        server.shutdown()
+
+
+def from_file(page, webdir, shotdir):
+    """Opened as a file the engine cannot load: the page says why and how to
+    serve it."""
+    page.d.get("file://" + os.path.abspath(webdir) + "/index.html")
+    page.wait("the page gives up", lambda: page.state() == "halted")
+    text = page.error()
+    check(page.state() == "halted" and "file://" in text and "http.server" in text
+          and os.path.abspath(webdir) in text,
+          f"file: the page says why it cannot play and how to serve it ({page.status()}: {text})")
+    page.shot(shotdir, "from-file")
+    # The page's own complaints stay; what the browser refuses a file page is expected.
+    page.d.get_log("browser")
+
+
+def refused_setups(page, shotdir):
+    """Set-up positions that the rules library lets through and the engine
+    refuses: the game does not start, and the engine's reason is shown."""
+    cases = [
+        # fen, the player's colour, what the engine's reason says
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "b", "the side not to move is in check"),
+        ("8/8/8/3kK3/8/8/8/R7 w - - 0 1", "w", "the side not to move is in check"),
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "w", "the side not to move is in check"),
+    ]
+    for fen, side, reason in cases:
+        page.open(fen=fen, side=side, movetime="100")
+        check(page.state() == "halted" and reason in page.error(),
+              f"refused {fen} as {side}: the engine's reason is shown ({page.state()}: {page.error()})")
+        check("referee" not in page.error() and page.history() == [],
+              f"refused {fen} as {side}: no move is played ({page.history()})")
+        if side == "b":
+            page.shot(shotdir, "refused-setup")
+    page.button("newgame")
+    page.move("e2e4")
+    page.answered()
+    check(len(page.history()) == 2 and not page.error(), "refused: a new game from the start goes on")
+    page.take_console()
+
+
 # Put in every page before its own script: the engine's worker as the page
 # sees it, except that while window.tchessLie holds a move, the engine's next
-# "bestmove" line is replaced by it, as a faulty engine would print it.
+# "bestmove" line is replaced by it, as a faulty engine would print it, after
+# the "info string" of window.tchessSay if one is set.
 LIAR = """
 (() => {
     const Real = window.Worker
@@ -388,8 +630,9 @@ LIAR = """
             window.tchessLines = window.tchessLines || []
             window.tchessLines.push(JSON.stringify(data))
             if (window.tchessLie && data && typeof data.out === "string" && data.out.startsWith("bestmove")) {
+                if (window.tchessSay && handler) handler.call(w, {data: {out: "info string " + window.tchessSay}})
                 data = {out: "bestmove " + window.tchessLie}
-                window.tchessLie = null
+                window.tchessLie = window.tchessSay = null
             }
             if (handler) handler.call(w, {data})
         })
@@ -401,13 +644,15 @@ LIAR = """
 
 def referee(page, shotdir):
     """Engine moves that the rules refuse are shown as errors, never played."""
-    for lie in ("e8g8", "e7e5q", "(none)", "e2e4"):
+    for lie, say in (("e8g8", None), ("e7e5q", None), ("(none)", "no legal move here"), ("e2e4", None)):
         page.open(movetime="100")
-        page.js("window.tchessLie = arguments[0]", lie)
+        page.js("window.tchessLie = arguments[0]; window.tchessSay = arguments[1]", lie, say)
         page.move("d2d4")
         page.wait("the page judges the engine's move", lambda: page.state() in ("halted", "human"))
         check(page.state() == "halted" and lie in page.error(),
               f"referee: the engine's '{lie}' is refused and shown ({page.error()[:60]})")
+        if say:
+            check("The engine said: " + say in page.error(), f"referee: the engine's word is shown ({page.error()})")
         check(page.history() == ["d2d4"], f"referee: '{lie}' is not played ({page.history()})")
         if lie == "e8g8":
             page.shot(shotdir, "referee-refuses")
@@ -439,6 +684,7 @@ def main():
         print(f"figure: served on first load {served['bytes']} bytes in {len(served['files'])} files: "
               + " ".join(sorted(served["files"])))
         page.take_console()
+        readers(page)
         rng = random.Random(14)
         game_from_start(page, shotdir, rng)
         setup_results(page, shotdir)
@@ -447,6 +693,11 @@ def main():
         referee(page, shotdir)
         during_search(page, shotdir)
         phone(page, shotdir)
+        long_game(page, shotdir)
+        plain_server(page, webdir)
+        refused_setups(page, shotdir)
+        newgame_after_move(page, shotdir)
+        from_file(page, webdir, shotdir)
         page.open()
         page.button("copypgn")
         page.take_console()
@@ -454,10 +705,12 @@ def main():
         driver.quit()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
-    errors = [e for e in page.console if e.get("level") == "SEVERE"]
+    # The engine's own notes (its standard error) are the only warnings.
+    errors = [e for e in page.console if e.get("level") == "SEVERE"
+              or e.get("level") == "WARNING" and ENGINE_NOTE not in e["message"]]
     for e in errors:
         print("console: " + json.dumps(e))
-    check(not errors, f"the browser console shows no error ({len(errors)})")
+    check(not errors, f"the browser console shows no error or warning ({len(errors)})")
     print(f"page: {len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
 
