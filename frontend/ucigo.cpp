@@ -274,6 +274,11 @@ void go(const char* p) {
     lookfromstart();
     inlongline = linewaits = false;
 
+    if (positionrefused()) {
+        infostring("no position to search: the last position command was refused");
+        finishgo("bestmove 0000");
+        return;
+    }
     movelist legal;
     genmoves(session.tomove, legal);
     if (legal.last < 0) {

@@ -20,6 +20,9 @@ constexpr const char* startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w 
 // of its moves stand on the board after the base's ply.
 char basefen[linesize] = "";
 bool havebase = false;
+// The last position command's FEN was refused: no position stands for the
+// front end's game until the next one is accepted.
+bool refused = false;
 int baseply = 0;
 int applied = 0;
 
@@ -66,6 +69,7 @@ void position(const char* p) {
     token t;
     char fen[linesize];
     size_t fenlen = 0;
+    refused = true; // until a base is set
     if (!nexttoken(p, t)) {
         infostring("position needs startpos or fen");
         return;
@@ -139,6 +143,7 @@ void position(const char* p) {
         session.tomove = side;
     }
 
+    refused = false;
     while (nexttoken(moves, t)) {
         move m;
         char text[linesize + 64];
@@ -165,11 +170,16 @@ bool positionset() {
     return havebase;
 }
 
+bool positionrefused() {
+    return refused;
+}
+
 void freshposition() {
     newgame();
     board.flags.squarescore[white] = board.flags.squarescore[black] = 0;
     flaglist[0] = board.flags;
     havebase = false;
+    refused = false;
     applied = 0;
     baseply = 0;
     session.tomove = white;

@@ -188,7 +188,9 @@ TEST(Uci, APromotionIsTypedWithItsLetter) {
         << best[0];
 }
 
-TEST(Uci, ABadFenLeavesThePositionAsItWas) {
+TEST(Uci, ARefusedPositionIsNotSearched) {
+    // The front end's game is not the one on the board after a refused
+    // position: a move from the old one would be illegal in its game.
     const std::string good = "position fen " + kiwipete + "\n";
     const lines expected = afteruci(fixed + good + "go depth 4\n");
     for (const std::string& bad : std::vector<std::string>{
@@ -196,11 +198,15 @@ TEST(Uci, ABadFenLeavesThePositionAsItWas) {
              "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
              "position fen 7k/8/5QK1/8/8/8/8/8 w - - 0 1", "position fen", "position",
              "position sideways"}) {
-        const lines out = afteruci(fixed + good + bad + "\ngo depth 4\n");
-        ASSERT_FALSE(out.empty()) << bad;
+        const lines out = afteruci(fixed + good + bad + "\ngo depth 4\n" + good + "go depth 4\n");
+        ASSERT_GE(out.size(), 3u) << bad;
         EXPECT_TRUE(starts(out[0], "info string bad fen") || starts(out[0], "info string position"))
             << bad << ": " << out[0];
-        EXPECT_EQ(searchoutput(out), searchoutput(expected)) << bad;
+        EXPECT_EQ(out[1], "info string no position to search: the last position command was refused")
+            << bad;
+        EXPECT_EQ(out[2], "bestmove 0000") << bad;
+        // The next good position is searched as if nothing had come between.
+        EXPECT_EQ(searchoutput(lines(out.begin() + 3, out.end())), searchoutput(expected)) << bad;
     }
 }
 
