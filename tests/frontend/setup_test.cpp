@@ -204,7 +204,10 @@ TEST_P(BadPosition, XboardTellsTheUserAndKeepsTheGame) {
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
-    EXPECT_EQ(out[3], "tellusererror Illegal position");
+    // pychess ends an analysis with an empty board and shows every message
+    // but the one that quotes it.
+    EXPECT_EQ(out[3], c.fen.empty() ? "tellusererror Illegal position"
+                                    : "tellusererror Illegal position: " + c.fen);
     EXPECT_EQ(words(out[4]).count("e7e5"), 1u);
     EXPECT_EQ(words(out[4]).size(), 20u);
 }
@@ -256,7 +259,7 @@ TEST(Edit, IllegalPositionKeepsTheGame) {
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
-    EXPECT_EQ(out[3], "tellusererror Illegal position");
+    EXPECT_EQ(out[3], "tellusererror Illegal position: 8/8/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(words(out[4]).size(), 20u);
 }
 
@@ -281,7 +284,7 @@ TEST(Ping, AnsweredInOrderWhenIdle) {
         runtchess({}, "xboard\nping 1\nprotover 2\nping 2\nsetboard bad\nping 3\nnew\nping 4\n");
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_EQ(said(r.out), (lines{"feature done=0", "pong 1", extrafeatures, featureline, "pong 2",
-                                  "tellusererror Illegal position", "pong 3", "pong 4"}));
+                                  "tellusererror Illegal position: bad", "pong 3", "pong 4"}));
 }
 
 // A word of the protocol alone: unknown at the console, as designed.

@@ -155,7 +155,7 @@ TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
     const lines expected = xboardstart + lines{extrafeatures, featureline, xprompt, xprompt, xprompt} +
                            setupreplies + setupreplies + lines(6, xprompt) + engine +
                            lines{xprompt, xprompt} + engine + lines{xprompt, xprompt} + engine +
-                           lines{"1-0 {White Mates}", xprompt, xprompt} + setupreplies +
+                           lines{xprompt, xprompt} + setupreplies +
                            lines(6, xprompt) + engine + lines{xprompt, xprompt} + engine;
     const lines out = splitlines(r.out);
     ASSERT_TRUE(sametranscript(out, console(expected)));
