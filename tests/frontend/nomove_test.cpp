@@ -28,19 +28,27 @@ const std::string foolsmate = "f2f3\ne7e5\ng2g4\nd8h4\n";
 const std::string stalematefen = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 
 const nomovecase cases[] = {
-    {"xboardMovesInAnalysis", "xboard\nnew\nanalyze\n" + foolsmate + "exit\ngo\nping 1\n",
-     "0-1 {Black mates}", {"pong 1"}},
+    {"xboardMovesInAnalysis",
+     "xboard\nnew\nanalyze\n" + foolsmate + "exit\ngo\nping 1\n",
+     "0-1 {Black mates}",
+     {"pong 1"}},
     {"xboardSetUpInAnalysis",
-     "xboard\nanalyze\nsetboard " + stalematefen + "\nexit\ngo\nping 1\n", "1/2-1/2 {Stalemate}",
+     "xboard\nanalyze\nsetboard " + stalematefen + "\nexit\ngo\nping 1\n",
+     "1/2-1/2 {Stalemate}",
      {"pong 1"}},
     {"consoleMovesInAnalysis", "analyze\n" + foolsmate + "exit\ngo\n", "0-1 {Black mates}", {}},
-    {"consoleSetUpInAnalysis", "analyze\nsetboard " + stalematefen + "\nexit\ngo\n",
-     "1/2-1/2 {Stalemate}", {}},
+    {"consoleSetUpInAnalysis",
+     "analyze\nsetboard " + stalematefen + "\nexit\ngo\n",
+     "1/2-1/2 {Stalemate}",
+     {}},
     // Edit keeps the side to move: Black's, after a2a3.
-    {"xboardEdit", "xboard\nnew\nforce\na2a3\nedit\n#\nKb6\nQb7\nc\nKa8\n.\ngo\nping 1\n",
-     "1-0 {White mates}", {"pong 1"}},
+    {"xboardEdit",
+     "xboard\nnew\nforce\na2a3\nedit\n#\nKb6\nQb7\nc\nKa8\n.\ngo\nping 1\n",
+     "1-0 {White mates}",
+     {"pong 1"}},
     // A take-back resumes the game, and the engine, to move, mates again.
-    {"xboardUndoAfterTheEnd", "xboard\nnew\nanalyze\n" + foolsmate + "exit\nundo\ngo\nping 1\n",
+    {"xboardUndoAfterTheEnd",
+     "xboard\nnew\nanalyze\n" + foolsmate + "exit\nundo\ngo\nping 1\n",
      "0-1 {Black mates}",
      {"move d8h4", "@nodes", "@nps", "0-1 {Black mates}", "pong 1"}},
 };
