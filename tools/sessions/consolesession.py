@@ -118,7 +118,9 @@ class ConsoleSession:
                 raise Finding(f"a legal position refused: {line!r}")
             self.badtext = None
         elif line.startswith(RECORDEND):
+            # The program ends, or in analysis refuses every later move.
             self.recordend = True
+            self.refusing = True
             self.due = None
         elif islistline(line):
             checklist(self.game, line)
@@ -159,6 +161,7 @@ class ConsoleSession:
     def settled(self, fen):
         self.game.restart(fen)
         self.refusing = False
+        self.recordend = False
         self.due = None
         if not self.analyzing:
             self.announce = self.game.ending()
@@ -168,6 +171,7 @@ class ConsoleSession:
     def takeback(self, count):
         if self.game.takeback(count):
             self.refusing = False
+            self.recordend = False
             self.due = None
 
     def step(self):
@@ -197,6 +201,7 @@ class ConsoleSession:
             self.send("new")
             self.game.restart()
             self.refusing = False
+            self.recordend = False
             self.due = None
         elif choice == "list":
             self.send("list")
