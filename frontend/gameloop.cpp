@@ -39,23 +39,61 @@ bool takeback(int& side, int count) {
     return true;
 }
 
+// Mate or stalemate of the side to move: 1 or 3, as evalgame gives them;
+// 4 while it has a move.
+int nomove(int side) {
+    movelist ml;
+    genmoves(side, ml);
+    if (ml.last >= 0) return 4;
+    return incheck(side, piecetable[side][0]) ? 1 : 3;
+}
+
+// A draw the side to move may claim: the fifty-move rule or a third
+// occurrence. Only where a move is left: otherwise it is mate or stalemate.
+bool claimable(int side) {
+    if (nomove(side) != 4) return false;
+    return board.flags.ply - board.flags.irrevply > 99 || repetition() > 2;
+}
+
+// Whether the computer's move gives a draw that can be claimed: the
+// protocol's "offer draw" must come before the move it is about.
+bool claimafter(int side, const move& m) {
+    const boardflags saved = board.flags;
+    playmove(side, m);
+    const bool claim = claimable(opponent[side]);
+    unplaymove(side, m);
+    board.flags = saved;
+    return claim;
+}
+
 // The protocol's result line: xboard takes no notice of the draw claim and
-// would otherwise wait for a move for ever.
-void announce(int code, int mover) {
+// would otherwise wait for a move for ever. A claimed draw is offered as
+// well, since some front ends take only an offer; and the game stays
+// playable after a claim, because the front end decides whether it ends.
+// True when the game is over: the side to move has no move.
+bool announce(int code, int mover, bool offered = false) {
     if (code == 1) {
         std::printf(mover == white ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
-        return;
+        return true;
     }
-    movelist ml;
-    genmoves(opponent[mover], ml);
-    if (ml.last < 0)
+    if (nomove(opponent[mover]) != 4) {
         std::printf("1/2-1/2 {Stalemate}\n");
-    else if (board.flags.ply - board.flags.irrevply > 99)
+        return true;
+    }
+    if (xboard != 0 && !offered) std::printf("offer draw\n");
+    if (board.flags.ply - board.flags.irrevply > 99)
         std::printf("1/2-1/2 {Draw by fifty move rule}\n");
-    else if (repetition() > 2)
-        std::printf("1/2-1/2 {Draw by repetition}\n");
     else
-        std::printf("1/2-1/2 {Draw}\n");
+        std::printf("1/2-1/2 {Draw by repetition}\n");
+    return false;
+}
+
+// The records hold the game up to this ply; what would follow cannot be
+// kept, so the game ends there, scored by nobody.
+void recordfull() {
+    std::printf("%sThe game has reached move %d, the last this program can record: it ends "
+                "here without a result\n",
+                xboard != 0 ? "tellusererror " : "", maxgameply / 2);
 }
 
 // The side to move: every move played adds one ply, and every position set
@@ -120,6 +158,7 @@ int gameloop() {
         const int pending = stopwhy == stopcause::command ? stoplines : 0;
         stopwhy = stopcause::nostop;
         bool computermove = false;
+        bool offered = false;
         if (analyzing != 0) {
             if (pending == 0) {
                 analyse(side);
@@ -135,6 +174,13 @@ int gameloop() {
             }
             bmove = playermove(side, budget);
         } else if (side == compplayer && !gameover && pending == 0) {
+            if (const int code = nomove(side); code != 4) {
+                // However the game came here, there is no move to search
+                // for: the game is over.
+                announce(code, opponent[side]);
+                gameover = true;
+                continue;
+            }
             displayboard();
             movelimits();
             startlistening();
@@ -152,6 +198,10 @@ int gameloop() {
                 // would be out of turn, or taken for one of the next game.
                 gameover = true;
                 continue;
+            }
+            if (xboard != 0 && claimafter(side, bmove)) {
+                std::printf("offer draw\n");
+                offered = true;
             }
             char text[6];
             movetext(bmove, text, true);
@@ -188,17 +238,23 @@ int gameloop() {
                 side = sidefromply();
                 displayboard();
                 if (analyzing == 0) {
-                    // A position that is already over ends the game.
+                    // A position that is already over ends the game; one
+                    // with a draw to claim is claimed, and at the console
+                    // that ends it too.
                     const int code = evalgame(opponent[side]);
-                    if (code != 4) {
-                        announce(code, opponent[side]);
+                    if (code != 4 && (announce(code, opponent[side]) || xboard == 0))
                         gameover = true;
-                    }
                 }
                 break;
             case flowexit:
                 analyzing = 0;
                 humanboth = 1;
+                // Analysis may have reached a mate or a stalemate: the game
+                // goes on from there, so it is over.
+                if (const int code = nomove(side); code != 4) {
+                    announce(code, opponent[side]);
+                    gameover = true;
+                }
                 break;
             default:
                 break;
@@ -221,14 +277,23 @@ int gameloop() {
         if (dispboard != 0) displayboard();
         const int mover = side;
         side = opponent[side];
-        if (analyzing != 0) continue; // no claims, no end: only the position counts
-        int code = evalgame(mover);
-        // Unreachable through the fifty-move rule; it keeps every record
-        // within its bounds all the same.
-        if (code == 4 && board.flags.ply >= maxgameply) code = 3;
+        const bool full = board.flags.ply >= maxgameply;
+        if (analyzing != 0) {
+            // No claims, no end: only the position counts, as long as it
+            // can be recorded.
+            if (full) {
+                recordfull();
+                gameover = true;
+            }
+            continue;
+        }
+        const int code = evalgame(mover);
         if (code != 4) {
             if (xboard == 0) return 0;
-            announce(code, mover);
+            if (announce(code, mover, offered)) gameover = true;
+        } else if (full) {
+            recordfull();
+            if (xboard == 0) return 0;
             gameover = true;
         }
     }

@@ -88,9 +88,13 @@ void resttext(const char* line, char* out) {
     out[n] = '\0';
 }
 
-void illegalposition(const char* reason) {
+// A front end recognises its own probes by the position quoted (pychess
+// sets up an empty board to end an analysis, and shows every other
+// message); a person is told what is wrong.
+void illegalposition(const char* fen, const char* reason) {
     if (xboard != 0)
-        std::printf("tellusererror Illegal position\n");
+        std::printf(fen[0] ? "tellusererror Illegal position: %s\n" : "tellusererror Illegal position\n",
+                    fen);
     else
         std::printf("Illegal position: %s\n", reason);
 }
@@ -187,6 +191,10 @@ int sdcommand(const commandline& c) {
 
 int resultcommand(const commandline& c) {
     if (!isresult(c.line)) return notacommand;
+    // The front end tells how its game ended; a line back would be taken
+    // for a second end of the game. The front end has ended the game: a
+    // move now would be out of turn.
+    if (xboard != 0) return flowself;
     char second[linesize];
     std::sscanf(c.line, "%*s %255s", second);
     if (!std::strcmp(second, "1-0"))
@@ -197,8 +205,7 @@ int resultcommand(const commandline& c) {
         std::printf("1/2-1/2 {Draw}\n");
     else
         std::printf("* {Game unfinished}\n");
-    // The front end has ended the game: a move now would be out of turn.
-    return xboard != 0 ? flowself : keepreading;
+    return keepreading;
 }
 
 int xboardcommand(const commandline&) {
@@ -219,7 +226,7 @@ int setboardcommand(const commandline& c) {
     resttext(c.line, fen);
     const char* why = nullptr;
     if (setupgame(fen, &why)) return flowsetup;
-    illegalposition(why);
+    illegalposition(fen, why);
     return keepreading;
 }
 
@@ -239,7 +246,7 @@ int editcommand(const commandline& c) {
         editfen(e, c.side, fen, sizeof fen);
         const char* why = nullptr;
         if (setupgame(fen, &why)) return flowsetup;
-        illegalposition(why);
+        illegalposition(fen, why);
         return keepreading;
     }
     return flowquit;

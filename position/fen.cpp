@@ -203,8 +203,13 @@ int loadfen(const char* fen, const char** error) {
         while (*p == ' ') p++;
         if (*p) return failquoting(error, "unexpected text after the move number:", p);
     }
-    const int ply = 2 * (fullmove - 1) + (side == black ? 1 : 0);
-    if (ply >= maxgameply) return fail(error, "move number too large");
+    int ply = 2 * (fullmove - 1) + (side == black ? 1 : 0);
+    // A clock beyond the plies the move number allows (a game set up from
+    // a later position) is kept all the same: the game is taken to have
+    // begun that many plies back, so that the fifty-move rule counts them.
+    if (halfmove > ply) ply = halfmove + ((halfmove & 1) != (side == black ? 1 : 0));
+    if (ply >= maxgameply)
+        return fail(error, halfmove > ply - 2 ? "halfmove clock too large" : "move number too large");
 
     // The side that has just moved must not be in check: its king could be
     // taken, which no move list is made for. The test needs the new board.
@@ -231,7 +236,7 @@ int loadfen(const char* fen, const char** error) {
     }
     f.epsquare = ep;
     f.ply = ply;
-    f.irrevply = halfmove > ply ? 0 : ply - halfmove;
+    f.irrevply = ply - halfmove;
     computekeys(f.hashkey);
     gamestate = 0;
     // The plies before the text's position are unknown: give them a key that

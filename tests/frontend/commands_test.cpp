@@ -75,7 +75,7 @@ const scriptcase xboardcases[] = {
     {"repliesAsAtConsole",
      "protover 2\nlist\nset_depth 40\neasy\nresult 1-0 {White mates}\n",
      {extrafeatures, featureline, xprompt, "", "@white20", xprompt, depth(25), xprompt, "easy (ponder off)",
-      xprompt, "1-0 {White Mates}", xprompt}},
+      xprompt, xprompt}},
     {"blankAndLongLines", "  \n" + longword + "\n", {xprompt, xprompt, xprompt}},
     {"noDiagramAroundComputerMove", "e2e4\n", xboardturn(4) + lines{xprompt}},
     {"quit", "quit\nprotover 2\n", {}},

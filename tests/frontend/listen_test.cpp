@@ -135,7 +135,7 @@ const stopcase stopcases[] = {
     {"new", "new\nping 1\nlist\n", {"pong 1"}, white20()},
     {"result",
      "result 1-0 {White resigns}\nping 1\nlist\n",
-     {"1-0 {White Mates}", "pong 1"},
+     {"pong 1"},
      white20()},
     {"setboard",
      "setboard 4k3/8/8/8/8/8/8/4K3 w - - 0 1\nforce\nping 1\nlist\n",

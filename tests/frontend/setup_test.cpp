@@ -100,16 +100,45 @@ TEST(Setboard, TakeBacksStopAtThePositionSet) {
     EXPECT_EQ(found[0], castlemoves);
 }
 
-TEST(Setboard, FiftyMoveCountStartsFromTheText) {
-    const runresult r =
-        runtchess({}, xstart + "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 99 80\na1a2\nlist\n");
+struct fiftycase {
+    const char* name;
+    std::string fen;
+    std::string move;
+    bool claimed;
+    moveset listed; // after the move
+};
+void PrintTo(const fiftycase& c, std::ostream* os) {
+    *os << c.name;
+}
+// Black's king on d8 against White's king e1 and rook a1.
+const moveset whiterook = {"e1d1", "e1d2", "e1e2", "e1f1", "e1f2", "a1a2", "a1a3", "a1a4",
+                           "a1a5", "a1a6", "a1a7", "a1a8", "a1b1", "a1c1", "a1d1"};
+const fiftycase fiftycases[] = {
+    {"clockWithinTheMoveNumber", "4k3/8/8/8/8/8/8/R3K3 w - - 99 80", "a1a2", true, blackking},
+    // A clock beyond the plies the move number allows is kept as given.
+    {"clockBeyondTheMoveNumber", "4k3/8/8/8/8/8/8/4K2R w - - 99 40", "h1h2", true, blackking},
+    {"clockBeyondTheFirstMove", "4k3/8/8/8/8/8/8/R3K3 w - - 99 1", "a1a2", true, blackking},
+    {"blackToMove", "4k3/8/8/8/8/8/8/R3K3 b - - 99 1", "e8d8", true, whiterook},
+    {"oneHalfMoveShort", "4k3/8/8/8/8/8/8/4K2R w - - 98 40", "h1h2", false, blackking},
+};
+class FiftyMoves : public ::testing::TestWithParam<fiftycase> {};
+
+// The claim comes with a draw offer, which some front ends take where they
+// ignore the claim, and the game stays playable: the front end decides.
+TEST_P(FiftyMoves, CountStartsFromTheText) {
+    const fiftycase& c = GetParam();
+    const runresult r = runtchess({}, xstart + "setboard " + c.fen + "\n" + c.move + "\nlist\n");
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
-    ASSERT_EQ(out.size(), 7u) << r.out;
-    EXPECT_EQ(lines(out.begin(), out.begin() + 6),
-              (xhead + lines{"Claim a draw!", "draw", "1/2-1/2 {Draw by fifty move rule}"}));
-    EXPECT_EQ(words(out[6]), blackking); // the game's last position
+    const lines claim =
+        c.claimed ? lines{"Claim a draw!", "draw", "offer draw", "1/2-1/2 {Draw by fifty move rule}"}
+                  : lines{};
+    ASSERT_EQ(out.size(), xhead.size() + claim.size() + 1) << r.out;
+    EXPECT_EQ(lines(out.begin(), out.end() - 1), xhead + claim);
+    EXPECT_EQ(words(out.back()), c.listed);
 }
+INSTANTIATE_TEST_SUITE_P(Clocks, FiftyMoves, ::testing::ValuesIn(fiftycases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The position set is the first occurrence: its third one, eight plies
 // later, is the draw, and nothing is claimed at the second.
@@ -119,10 +148,27 @@ TEST(Setboard, RepetitionsCountFromThePositionSet) {
                                           shuffle + "list\n" + shuffle);
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
-    ASSERT_EQ(out.size(), 7u) << r.out;
+    ASSERT_EQ(out.size(), 8u) << r.out;
     EXPECT_EQ(lists(out).size(), 1u);
     EXPECT_EQ(lines(out.begin() + 4, out.end()),
-              (lines{"Claim a draw!", "draw", "1/2-1/2 {Draw by repetition}"}));
+              (lines{"Claim a draw!", "draw", "offer draw", "1/2-1/2 {Draw by repetition}"}));
+}
+
+// The records end at move 6500: a game set up just before it ends there,
+// and says so, with no result that no rule gives.
+TEST(Setboard, TheEndOfTheRecordIsNoResult) {
+    const std::string fen = "4k3/8/8/8/8/8/8/4K2R w - - 0 6499";
+    const std::string shuffle = "h1h2\ne8d8\nh2h1\nd8e8\n";
+    const std::string told = "The game has reached move 6500, the last this program can record: "
+                             "it ends here without a result";
+    const runresult x =
+        runtchess({}, xstart + "setboard " + fen + "\n" + shuffle + "h1h2\ngo\nping 1\n");
+    EXPECT_TRUE(endedcleanly(x));
+    EXPECT_EQ(said(x.out), (xhead + lines{"tellusererror " + told, "Illegal move: h1h2", "pong 1"}));
+
+    const runresult console = runtchess({}, "self\nsetboard " + fen + "\n" + shuffle + "list\n");
+    EXPECT_TRUE(endedcleanly(console));
+    EXPECT_EQ(said(console.out), lines{told});
 }
 
 struct finishedcase {
@@ -204,7 +250,10 @@ TEST_P(BadPosition, XboardTellsTheUserAndKeepsTheGame) {
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
-    EXPECT_EQ(out[3], "tellusererror Illegal position");
+    // pychess ends an analysis with an empty board and shows every message
+    // but the one that quotes it.
+    EXPECT_EQ(out[3], c.fen.empty() ? "tellusererror Illegal position"
+                                    : "tellusererror Illegal position: " + c.fen);
     EXPECT_EQ(words(out[4]).count("e7e5"), 1u);
     EXPECT_EQ(words(out[4]).size(), 20u);
 }
@@ -256,7 +305,7 @@ TEST(Edit, IllegalPositionKeepsTheGame) {
     EXPECT_TRUE(endedcleanly(r));
     const lines out = said(r.out);
     ASSERT_EQ(out.size(), 5u) << r.out;
-    EXPECT_EQ(out[3], "tellusererror Illegal position");
+    EXPECT_EQ(out[3], "tellusererror Illegal position: 8/8/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(words(out[4]).size(), 20u);
 }
 
@@ -281,7 +330,7 @@ TEST(Ping, AnsweredInOrderWhenIdle) {
         runtchess({}, "xboard\nping 1\nprotover 2\nping 2\nsetboard bad\nping 3\nnew\nping 4\n");
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_EQ(said(r.out), (lines{"feature done=0", "pong 1", extrafeatures, featureline, "pong 2",
-                                  "tellusererror Illegal position", "pong 3", "pong 4"}));
+                                  "tellusererror Illegal position: bad", "pong 3", "pong 4"}));
 }
 
 // A word of the protocol alone: unknown at the console, as designed.

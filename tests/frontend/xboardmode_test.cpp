@@ -1,7 +1,8 @@
 // xboard mode over whole games. xboard reuses the process for game after
 // game, so the end of a game must not end the program: the result line
-// follows, moves are refused until a take-back or "new", and every command
-// is still carried out.
+// follows, moves are refused after a mate or stalemate until a take-back
+// or "new", a claimed draw leaves the game to the front end, and every
+// command is still carried out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,12 +32,15 @@ void PrintTo(const endcase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const lines drawclaim = {"Claim a draw!", "draw"};
+const lines drawclaim = {"Claim a draw!", "draw", "offer draw"};
 
 const endcase endcases[] = {
     {"blackMates", [] { return foolsmate(); }, {}, "0-1 {Black mates}"},
     {"whiteMates", [] { return scholarsmate(); }, {}, "1-0 {White mates}"},
     {"stalemate", [] { return stalemate(); }, {}, "1/2-1/2 {Stalemate}"},
+};
+
+const endcase claimcases[] = {
     {"repetition", repeatedafteropening, drawclaim, "1/2-1/2 {Draw by repetition}"},
     {"repetitionFromStart", repeatedfromstart, drawclaim, "1/2-1/2 {Draw by repetition}"},
     {"repetitionAfterCapture", repeatedaftercapture, drawclaim, "1/2-1/2 {Draw by repetition}"},
@@ -78,6 +82,59 @@ TEST_P(GameEnd, ResultLineThenTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Games, GameEnd, ::testing::ValuesIn(endcases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+class DrawClaim : public ::testing::TestWithParam<endcase> {};
+
+// pychess takes no claim and goes on with the game; the engine must go on
+// with it, in force mode and on go.
+TEST_P(DrawClaim, TheGameStaysPlayable) {
+    const endcase& c = GetParam();
+    const lines moves = c.moves();
+    replay final;
+    for (const auto& m : moves) ASSERT_TRUE(final.play(m)) << m;
+    const lines legal = final.legal();
+    ASSERT_FALSE(legal.empty());
+    const std::string next = legal.front().substr(0, 4);
+
+    const runresult r = runtchess({}, "xboard\nforce\n" + typed(moves) + "protover 2\n" + next +
+                                          "\ngo\n");
+    EXPECT_TRUE(endedcleanly(r));
+    const lines out = splitlines(r.out);
+    const auto claim = std::search(out.begin(), out.end(), c.claim.begin(), c.claim.end());
+    ASSERT_NE(claim, out.end()) << r.out;
+    ASSERT_LT(claim + c.claim.size(), out.end());
+    EXPECT_EQ(*(claim + c.claim.size()), c.result);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                            [](const std::string& l) { return l.rfind("Illegal move", 0) == 0; }),
+              0)
+        << r.out;
+    const lines played = computermoves(out);
+    ASSERT_EQ(played.size(), 1u) << r.out;
+    EXPECT_TRUE(final.play(next));
+    EXPECT_TRUE(final.play(played[0])) << played[0];
+}
+INSTANTIATE_TEST_SUITE_P(Games, DrawClaim, ::testing::ValuesIn(claimcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The engine's own move brings the fifty-move rule: the offer comes before
+// the move, where the protocol lets it claim a draw that the move gives.
+TEST(XboardGame, OfferBeforeTheMoveThatDraws) {
+    const runresult r =
+        runtchess({}, "xboard\nforce\nsetboard 4k3/8/8/8/8/8/8/4K2R w - - 99 40\nsd 2\ngo\nlist\n");
+    EXPECT_TRUE(endedcleanly(r));
+    const lines out = splitlines(r.out);
+    const auto move = std::find_if(out.begin(), out.end(),
+                                   [](const std::string& l) { return l.rfind("move ", 0) == 0; });
+    ASSERT_NE(move, out.end()) << r.out;
+    ASSERT_GE(move - out.begin(), 2);
+    EXPECT_EQ(*(move - 2), "offer draw");
+    EXPECT_EQ(*(move - 1), "");
+    const lines after(move + 1, out.end());
+    EXPECT_TRUE(sametranscript(after, {"@nodes", "@nps", "Claim a draw!", "draw",
+                                       "1/2-1/2 {Draw by fifty move rule}", xprompt, "", "@list",
+                                       xprompt}));
+    EXPECT_EQ(countof(out, "offer draw"), 1u);
+}
 
 TEST(XboardGame, EngineMatesThenAnswersCommands) {
     const runresult r = runtchess({}, "xboard\nforce\nf2f3\ne7e5\ng2g4\ngo\nprotover 2\ne2e4\n");
@@ -155,7 +212,7 @@ TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
     const lines expected = xboardstart + lines{extrafeatures, featureline, xprompt, xprompt, xprompt} +
                            setupreplies + setupreplies + lines(6, xprompt) + engine +
                            lines{xprompt, xprompt} + engine + lines{xprompt, xprompt} + engine +
-                           lines{"1-0 {White Mates}", xprompt, xprompt} + setupreplies +
+                           lines{xprompt, xprompt} + setupreplies +
                            lines(6, xprompt) + engine + lines{xprompt, xprompt} + engine;
     const lines out = splitlines(r.out);
     ASSERT_TRUE(sametranscript(out, console(expected)));

@@ -184,6 +184,12 @@ TEST(LoadFen, PlyAndIrrevplyComeFromTheCounters) {
         {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 14, 13},
         {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 18, 18},
         {"4k3/8/8/8/8/8/8/4K3 b - - 37 60", 119, 82},
+        // A clock the move number leaves no room for is kept: the game is
+        // taken to have begun that many plies back.
+        {"4k3/8/8/8/8/8/8/4K2R w - - 99 40", 100, 1},
+        {"4k3/8/8/8/8/8/8/4K2R b - - 99 40", 99, 0},
+        {"4k3/8/8/8/8/8/8/4K2R w - - 120 1", 120, 0},
+        {"4k3/8/8/8/8/8/8/4K2R b - - 0 1", 1, 1},
         {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 0, 0},
     };
     for (const auto& c : cases) {
@@ -239,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - x 1",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - -1 1",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 0",
+        "4k3/8/8/8/8/8/8/4K2R w - - 0 6501",  // beyond the records
+        "4k3/8/8/8/8/8/8/4K2R w - - 12999 1", // a clock the records cannot hold
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 extra",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1",  // no white king
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNK w kq - 0 1",  // two white kings
