@@ -1,0 +1,150 @@
+#include "strong/evaluate.h"
+
+#include <array>
+
+#include "position/position.h"
+#include "strong/pst.h"
+
+namespace tchess::strong {
+
+namespace {
+
+constexpr int materialmg[7] = {0, 90, 320, 330, 480, 980, 0};
+constexpr int materialeg[7] = {0, 110, 300, 320, 540, 1000, 0};
+constexpr int phaseweight[7] = {0, 0, 1, 1, 2, 4, 0};
+constexpr int fullphase = 24;
+
+constexpr int passedmg[8] = {0, 5, 10, 15, 30, 50, 80, 0};
+constexpr int passedeg[8] = {0, 10, 20, 35, 60, 100, 150, 0};
+constexpr int doubledmg = 10, doubledeg = 20;
+constexpr int isolatedmg = 10, isolatedeg = 15;
+constexpr int openfilemg = 25, openfileeg = 10;
+constexpr int halfopenmg = 12, halfopeneg = 8;
+constexpr int bishoppairmg = 30, bishoppaireg = 50;
+constexpr int tempo = 10;
+
+// Material plus table value by colour, type and 0x88 square.
+struct scoretables {
+    int mg[3][7][128];
+    int eg[3][7][128];
+};
+
+constexpr scoretables maketables() {
+    scoretables t{};
+    for (int type = 1; type <= 6; type++)
+        for (int s = 0; s < 128; s++) {
+            if (s & 0x88) continue;
+            const int r = s >> 4, f = s & 7;
+            const int w = (7 - r) * 8 + f, b = r * 8 + f;
+            t.mg[white][type][s] = materialmg[type] + pst::mg[type][w];
+            t.eg[white][type][s] = materialeg[type] + pst::eg[type][w];
+            t.mg[black][type][s] = materialmg[type] + pst::mg[type][b];
+            t.eg[black][type][s] = materialeg[type] + pst::eg[type][b];
+        }
+    return t;
+}
+
+constexpr scoretables tables = maketables();
+
+} // namespace
+
+bool haspieces(int side) {
+    for (int k = 1; k < 16; k++) {
+        const int s = piecetable[side][k];
+        if (s >= 0 && board.squares[s].piece > pawn) return true;
+    }
+    return false;
+}
+
+int evaluate(int side) {
+    const square* b = board.squares;
+    int mg[3] = {0, 0, 0}, eg[3] = {0, 0, 0};
+    int phase = 0;
+    // Per file, the least and most advanced rank of each side's pawns (as
+    // 0..7 from White's side), for passed pawns: -1 / 8 when none.
+    int lowest[3][8], highest[3][8];
+    for (int f = 0; f < 8; f++) {
+        lowest[white][f] = lowest[black][f] = 8;
+        highest[white][f] = highest[black][f] = -1;
+    }
+    int bishops[3] = {0, 0, 0};
+    for (int c = white; c <= black; c++) {
+        for (int k = 0; k < 16; k++) {
+            const int s = piecetable[c][k];
+            if (s < 0) continue;
+            const int t = b[s].piece;
+            mg[c] += tables.mg[c][t][s];
+            eg[c] += tables.eg[c][t][s];
+            phase += phaseweight[t];
+            if (t == pawn) {
+                const int r = s >> 4, f = s & 7;
+                if (r < lowest[c][f]) lowest[c][f] = r;
+                if (r > highest[c][f]) highest[c][f] = r;
+            } else if (t == bishop) {
+                bishops[c]++;
+            }
+        }
+    }
+    for (int c = white; c <= black; c++) {
+        const int o = opponent[c];
+        if (bishops[c] >= 2) {
+            mg[c] += bishoppairmg;
+            eg[c] += bishoppaireg;
+        }
+        for (int f = 0; f < 8; f++) {
+            const int n = pawnfield[c][f];
+            if (n == 0) continue;
+            if (n > 1) {
+                mg[c] -= doubledmg * (n - 1);
+                eg[c] -= doubledeg * (n - 1);
+            }
+            const bool left = f > 0 && pawnfield[c][f - 1] > 0;
+            const bool right = f < 7 && pawnfield[c][f + 1] > 0;
+            if (!left && !right) {
+                mg[c] -= isolatedmg * n;
+                eg[c] -= isolatedeg * n;
+            }
+            // The most advanced pawn of the file is passed when no enemy
+            // pawn stands ahead of it on its own or a neighbouring file.
+            bool passed = true;
+            if (c == white) {
+                const int r = highest[white][f];
+                for (int g = f - 1; g <= f + 1; g++)
+                    if (g >= 0 && g < 8 && highest[black][g] > r) passed = false;
+                if (passed) {
+                    mg[c] += passedmg[r];
+                    eg[c] += passedeg[r];
+                }
+            } else {
+                const int r = lowest[black][f];
+                for (int g = f - 1; g <= f + 1; g++)
+                    if (g >= 0 && g < 8 && lowest[white][g] < r) passed = false;
+                if (passed) {
+                    mg[c] += passedmg[7 - r];
+                    eg[c] += passedeg[7 - r];
+                }
+            }
+        }
+        for (int k = 1; k < 16; k++) {
+            const int s = piecetable[c][k];
+            if (s < 0 || b[s].piece != rook) continue;
+            const int f = s & 7;
+            if (pawnfield[c][f] == 0) {
+                if (pawnfield[o][f] == 0) {
+                    mg[c] += openfilemg;
+                    eg[c] += openfileeg;
+                } else {
+                    mg[c] += halfopenmg;
+                    eg[c] += halfopeneg;
+                }
+            }
+        }
+    }
+    if (phase > fullphase) phase = fullphase;
+    const int mgscore = mg[white] - mg[black];
+    const int egscore = eg[white] - eg[black];
+    const int value = (mgscore * phase + egscore * (fullphase - phase)) / fullphase;
+    return (side == white ? value : -value) + tempo;
+}
+
+} // namespace tchess::strong
