@@ -1,6 +1,8 @@
 #include "strong/evaluate.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "position/position.h"
 #include "strong/pst.h"
@@ -139,6 +141,19 @@ int evaluate(int side) {
                 }
             }
         }
+    }
+    // A bare king is driven to the edge and the winning king brought near:
+    // the tables alone leave the mating side no way to make progress.
+    for (int c = white; c <= black; c++) {
+        const int o = opponent[c];
+        int others = 0;
+        for (int k = 1; k < 16; k++) others += piecetable[o][k] >= 0;
+        if (others || mg[c] - mg[o] < 400) continue;
+        const int theirs = piecetable[o][0], ours = piecetable[c][0];
+        const int tf = theirs & 7, tr = theirs >> 4;
+        const int fromcentre = std::max(3 - tf, tf - 4) + std::max(3 - tr, tr - 4);
+        const int apart = std::max(std::abs((ours & 7) - tf), std::abs((ours >> 4) - tr));
+        eg[c] += 20 * fromcentre + 10 * (7 - apart);
     }
     if (phase > fullphase) phase = fullphase;
     const int mgscore = mg[white] - mg[black];
