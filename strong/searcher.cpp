@@ -71,6 +71,8 @@ bool searcher::repeated() const {
 }
 
 bool countnode(searcher& s) {
+    // A stopped search visits nothing more on its way back.
+    if (s.stopped) return true;
     if (++s.nodes >= nextpoll) {
         tchess::nodes = s.nodes;
         pollsearch();
