@@ -45,7 +45,8 @@ constexpr benchposition positions[] = {
 
 void printusage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: tchess-bench [--style=classic|strong] [DEPTH]   (DEPTH 1 to 31, default %d)\n"
+                 "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
+                 "       tchess-bench --style=classic|strong [DEPTH]\n"
                  "       tchess-bench --help | --version\n",
                  defaultdepth);
 }
