@@ -23,7 +23,8 @@ int mvvlva(const move& m) {
     return (victim + promoted) * 8 - m.piece;
 }
 
-movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove) : ml(list) {
+movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove)
+    : ml(list), side(s.side) {
     const plyentry& e = s.stack[ply];
     const move& previous = ply > 0 ? s.stack[ply - 1].current : emptymove;
     const packedmove counter = previous.from >= 0
@@ -34,11 +35,10 @@ movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove) 
         if (samemove(ttmove, m)) {
             m.score = scorett;
         } else if (istactical(m)) {
+            // Good until the exchange, looked at only when the move's turn
+            // comes, shows otherwise.
             const bool under = m.special > 0 && m.special != queen;
-            const int victim = m.captured > 0 ? seevalue[m.captured] : 0;
-            const int mover = m.special > 0 ? seevalue[pawn] : seevalue[m.piece];
-            const bool good = !under && (victim >= mover || see(s.side, m) >= 0);
-            m.score = (good ? scoregood : scorebad) + mvvlva(m) - (under ? 1 << 20 : 0);
+            m.score = under ? scorebad - (1 << 20) + mvvlva(m) : scoregood + mvvlva(m);
         } else {
             const packedmove p = packmove(m);
             if (p == e.killers[0])
@@ -54,16 +54,32 @@ movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove) 
 }
 
 move* movepicker::pick(movekind& kind) {
-    if (next > ml.last) return nullptr;
-    int best = next;
-    for (int i = next + 1; i <= ml.last; i++)
-        if (ml.moves[i].score > ml.moves[best].score) best = i;
-    if (best != next) {
-        const move t = ml.moves[best];
-        ml.moves[best] = ml.moves[next];
-        ml.moves[next] = t;
+    move* m;
+    for (;;) {
+        if (next > ml.last) return nullptr;
+        int best = next;
+        for (int i = next + 1; i <= ml.last; i++)
+            if (ml.moves[i].score > ml.moves[best].score) best = i;
+        if (best != next) {
+            const move t = ml.moves[best];
+            ml.moves[best] = ml.moves[next];
+            ml.moves[next] = t;
+        }
+        m = &ml.moves[next];
+        const int sc = m->score;
+        // A capture of a cheaper piece (or a promotion) that loses in the
+        // exchange waits among the bad captures.
+        if (sc >= scoregood && sc < scorett) {
+            const int victim = m->captured > 0 ? seevalue[m->captured] : 0;
+            const int mover = m->special > 0 ? seevalue[pawn] : seevalue[m->piece];
+            if (victim < mover && see(side, *m) < 0) {
+                m->score = scorebad + mvvlva(*m);
+                continue;
+            }
+        }
+        next++;
+        break;
     }
-    move* m = &ml.moves[next++];
     const int sc = m->score;
     kind = sc == scorett         ? kindtt
            : sc >= scoregood     ? kindgood

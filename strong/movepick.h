@@ -15,6 +15,7 @@ enum movekind : int { kindtt, kindgood, kindkiller, kindcounter, kindquiet, kind
 
 struct movepicker {
     movelist& ml;
+    int side;
     int next = 0;
     movepicker(searcher& s, movelist& list, int ply, packedmove ttmove);
     // The next move, or nullptr when none is left; `kind` tells its stage.

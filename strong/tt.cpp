@@ -18,20 +18,7 @@ inline ttcluster& clusterof(uint64_t key) {
     return table[static_cast<uint64_t>((static_cast<unsigned __int128>(key & 0xffffffffu) * clusters) >> 32)];
 }
 
-inline int sq64(int s) {
-    return (s & 7) + ((s & 0x70) >> 1);
-}
-
 } // namespace
-
-packedmove packmove(const move& m) {
-    const int promo = m.special > 0 ? m.special - 1 : 0; // 1..4 for N..Q
-    return static_cast<packedmove>(sq64(m.from) | sq64(m.to) << 6 | promo << 12);
-}
-
-bool samemove(packedmove p, const move& m) {
-    return p != 0 && p == packmove(m);
-}
 
 bool sethashsize(int mb) {
     if (mb < 1) mb = 1;

@@ -22,8 +22,14 @@ enum bound : uint8_t { boundnone = 0, boundupper = 1, boundlower = 2, boundexact
 
 // A move in 16 bits: from and to as 0..63, and the promotion piece.
 using packedmove = uint16_t;
-packedmove packmove(const move& m);
-bool samemove(packedmove p, const move& m);
+inline packedmove packmove(const move& m) {
+    const int from = (m.from & 7) + ((m.from & 0x70) >> 1), to = (m.to & 7) + ((m.to & 0x70) >> 1);
+    const int promo = m.special > 0 ? m.special - 1 : 0; // 1..4 for N..Q
+    return static_cast<packedmove>(from | to << 6 | promo << 12);
+}
+inline bool samemove(packedmove p, const move& m) {
+    return p != 0 && p == packmove(m);
+}
 
 struct ttentry {
     uint32_t check;  // the key's high half
