@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "position/position.h"
@@ -62,29 +63,28 @@ int evaluate(int side) {
     const square* b = board.squares;
     int mg[3] = {0, 0, 0}, eg[3] = {0, 0, 0};
     int phase = 0;
-    // Per file, the least and most advanced rank of each side's pawns (as
-    // 0..7 from White's side), for passed pawns: -1 / 8 when none.
-    int lowest[3][8], highest[3][8];
-    for (int f = 0; f < 8; f++) {
-        lowest[white][f] = lowest[black][f] = 8;
-        highest[white][f] = highest[black][f] = -1;
-    }
-    int bishops[3] = {0, 0, 0};
+    // Per side and file, the ranks holding its pawns as bits (rank 0 the
+    // lowest bit), for passed pawns; the rooks' files; the bishops; and
+    // how many pieces other than the king.
+    unsigned pawnranks[3][8] = {};
+    int rookfiles[3][10];
+    int rooks[3] = {0, 0, 0}, bishops[3] = {0, 0, 0}, others[3] = {0, 0, 0};
     for (int c = white; c <= black; c++) {
+        const int32_t* list = piecetable[c];
         for (int k = 0; k < 16; k++) {
-            const int s = piecetable[c][k];
+            const int s = list[k];
             if (s < 0) continue;
             const int t = b[s].piece;
             mg[c] += tables.mg[c][t][s];
             eg[c] += tables.eg[c][t][s];
             phase += phaseweight[t];
-            if (t == pawn) {
-                const int r = s >> 4, f = s & 7;
-                if (r < lowest[c][f]) lowest[c][f] = r;
-                if (r > highest[c][f]) highest[c][f] = r;
-            } else if (t == bishop) {
+            others[c] += k > 0;
+            if (t == pawn)
+                pawnranks[c][s & 7] |= 1u << (s >> 4);
+            else if (t == bishop)
                 bishops[c]++;
-            }
+            else if (t == rook)
+                rookfiles[c][rooks[c]++] = s & 7;
         }
     }
     for (int c = white; c <= black; c++) {
@@ -94,45 +94,41 @@ int evaluate(int side) {
             eg[c] += bishoppaireg;
         }
         for (int f = 0; f < 8; f++) {
-            const int n = pawnfield[c][f];
-            if (n == 0) continue;
+            const unsigned ranks = pawnranks[c][f];
+            if (ranks == 0) continue;
+            const int n = std::popcount(ranks);
             if (n > 1) {
                 mg[c] -= doubledmg * (n - 1);
                 eg[c] -= doubledeg * (n - 1);
             }
-            const bool left = f > 0 && pawnfield[c][f - 1] > 0;
-            const bool right = f < 7 && pawnfield[c][f + 1] > 0;
+            const unsigned left = f > 0 ? pawnranks[c][f - 1] : 0;
+            const unsigned right = f < 7 ? pawnranks[c][f + 1] : 0;
             if (!left && !right) {
                 mg[c] -= isolatedmg * n;
                 eg[c] -= isolatedeg * n;
             }
             // The most advanced pawn of the file is passed when no enemy
             // pawn stands ahead of it on its own or a neighbouring file.
-            bool passed = true;
+            const unsigned theirs = pawnranks[o][f] | (f > 0 ? pawnranks[o][f - 1] : 0) |
+                                    (f < 7 ? pawnranks[o][f + 1] : 0);
             if (c == white) {
-                const int r = highest[white][f];
-                for (int g = f - 1; g <= f + 1; g++)
-                    if (g >= 0 && g < 8 && highest[black][g] > r) passed = false;
-                if (passed) {
+                const int r = 31 - std::countl_zero(ranks);
+                if ((theirs >> (r + 1)) == 0) {
                     mg[c] += passedmg[r];
                     eg[c] += passedeg[r];
                 }
             } else {
-                const int r = lowest[black][f];
-                for (int g = f - 1; g <= f + 1; g++)
-                    if (g >= 0 && g < 8 && lowest[white][g] < r) passed = false;
-                if (passed) {
+                const int r = std::countr_zero(ranks);
+                if ((theirs & ((1u << r) - 1)) == 0) {
                     mg[c] += passedmg[7 - r];
                     eg[c] += passedeg[7 - r];
                 }
             }
         }
-        for (int k = 1; k < 16; k++) {
-            const int s = piecetable[c][k];
-            if (s < 0 || b[s].piece != rook) continue;
-            const int f = s & 7;
-            if (pawnfield[c][f] == 0) {
-                if (pawnfield[o][f] == 0) {
+        for (int i = 0; i < rooks[c]; i++) {
+            const int f = rookfiles[c][i];
+            if (pawnranks[c][f] == 0) {
+                if (pawnranks[o][f] == 0) {
                     mg[c] += openfilemg;
                     eg[c] += openfileeg;
                 } else {
@@ -146,9 +142,7 @@ int evaluate(int side) {
     // the tables alone leave the mating side no way to make progress.
     for (int c = white; c <= black; c++) {
         const int o = opponent[c];
-        int others = 0;
-        for (int k = 1; k < 16; k++) others += piecetable[o][k] >= 0;
-        if (others || mg[c] - mg[o] < 400) continue;
+        if (others[o] || mg[c] - mg[o] < 400) continue;
         const int theirs = piecetable[o][0], ours = piecetable[c][0];
         const int tf = theirs & 7, tr = theirs >> 4;
         const int fromcentre = std::max(3 - tf, tf - 4) + std::max(3 - tr, tr - 4);

@@ -14,13 +14,20 @@ namespace tchess::strong {
 enum movekind : int { kindtt, kindgood, kindkiller, kindcounter, kindquiet, kindbad };
 
 struct movepicker {
-    movelist& ml;
+    movelist* ml;
     int side;
     int next = 0;
-    movepicker(searcher& s, movelist& list, int ply, packedmove ttmove);
+    bool sorted = false; // what is left is in order
+    // `skip`, already searched, is taken out of the list.
+    movepicker(searcher& s, movelist& list, int ply, packedmove ttmove, packedmove skip = 0);
     // The next move, or nullptr when none is left; `kind` tells its stage.
     move* pick(movekind& kind);
 };
+
+// The table's move as a full record when it can be played here by the
+// piece on its square, castling aside; it may still leave the king in
+// check, which the caller finds on making it.
+bool tablemove(int side, packedmove p, move& out);
 
 // Captures (en passant too) and promotions change material.
 inline bool istactical(const move& m) {

@@ -133,12 +133,15 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     // would only be there to find one: search it a ply less instead.
     if (!ttmove && depth >= 4 && (pvnode || cutnode)) depth--;
 
+    // The table's move is tried before any generation: it cuts most
+    // nodes it is found in, and then the other moves are never listed.
+    move tablefirst;
+    bool tablepending = tablemove(us, ttmove, tablefirst);
+    bool generated = false;
     movelist& ml = e.moves;
     ml.last = -1;
-    genmoves(us, ml);
-    if (ml.last < 0) return inCheck ? -mate + ply : 0;
+    movepicker picker(s, ml, ply, 0);
 
-    movepicker picker(s, ml, ply, ttmove);
     const int oldalpha = alpha;
     int best = -infinite;
     move bestmove = emptymove;
@@ -146,8 +149,23 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     packedmove quiets[64];
     int nquiets = 0;
     movekind kind;
-    while (move* mp = picker.pick(kind)) {
-        const move m = *mp;
+    for (;;) {
+        move m;
+        if (tablepending) {
+            tablepending = false;
+            m = tablefirst;
+            kind = kindtt;
+        } else {
+            if (!generated) {
+                generated = true;
+                genmoves(us, ml);
+                if (ml.last < 0 && movecount == 0) return inCheck ? -mate + ply : 0;
+                picker = movepicker(s, ml, ply, ttmove, movecount ? packmove(tablefirst) : 0);
+            }
+            const move* mp = picker.pick(kind);
+            if (!mp) break;
+            m = *mp;
+        }
         const bool tactical = istactical(m);
         // Shallow nodes: once one move keeps the node from being mated,
         // late quiet moves and losing captures are passed over.
@@ -163,6 +181,11 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
 
         boardflags saved;
         makemove(s, m, saved);
+        if (kind == kindtt && !generated && inlined::incheck(us, piecetable[us][0])) {
+            unmakemove(s, m, saved);
+            movecount--;
+            continue;
+        }
         prefetch(s.key());
         e.current = m;
         const int them = s.side;
