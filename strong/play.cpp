@@ -7,6 +7,7 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "strong/searcher.h"
+#include "strong/techniques.h"
 #include "strong/tt.h"
 #include "strong/value.h"
 
@@ -87,7 +88,7 @@ int strongbestmove(int side) {
         s.seldepth = 0;
         int delta = 20;
         int alpha = -infinite, beta = infinite;
-        if (depth >= 5 && !ismate(value)) {
+        if (enabled.aspiration && depth >= 5 && !ismate(value)) {
             alpha = value - delta;
             beta = value + delta;
         }

@@ -8,6 +8,7 @@
 #include "strong/movepick.h"
 #include "strong/searcher.h"
 #include "strong/see.h"
+#include "strong/techniques.h"
 
 namespace tchess::strong {
 
@@ -79,7 +80,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         if (alpha >= beta) return alpha;
     }
     const bool inCheck = inlined::incheck(us, piecetable[us][0]) != 0;
-    if (inCheck) depth++;
+    if (inCheck && enabled.checkextension) depth++;
     if (depth <= 0) return qsearch(s, alpha, beta, ply);
     if (countnode(s)) return 0;
     if (ply > s.seldepth) s.seldepth = ply;
@@ -111,11 +112,11 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     if (!pvnode && !inCheck) {
         // Reverse futility: far enough above beta that a quiet move of the
         // other side will not bring it back.
-        if (depth <= 7 && eval - 80 * (depth - improving) >= beta && eval < matebound) return eval;
+        if (enabled.reversefutility && depth <= 7 && eval - 80 * (depth - improving) >= beta && eval < matebound) return eval;
 
         // Null move: passing still holds beta, so a move will. Not with
         // only pawns left (zugzwang) and never twice in a row.
-        if (depth >= 2 && eval >= beta && !s.stack[ply - 1].nullmove && beta > -matebound &&
+        if (enabled.nullmove && depth >= 2 && eval >= beta && !s.stack[ply - 1].nullmove && beta > -matebound &&
             haspieces(us)) {
             const int r = 3 + depth / 4 + std::min((eval - beta) / 200, 3);
             boardflags saved;
@@ -131,7 +132,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
 
     // Without a move from the table, a shallower search of this node
     // would only be there to find one: search it a ply less instead.
-    if (!ttmove && depth >= 4 && (pvnode || cutnode)) depth--;
+    if (enabled.iir && !ttmove && depth >= 4 && (pvnode || cutnode)) depth--;
 
     // The table's move is tried before any generation: it cuts most
     // nodes it is found in, and then the other moves are never listed.
@@ -171,9 +172,9 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         // late quiet moves and losing captures are passed over.
         if (!root && !inCheck && best > -matebound) {
             if (!tactical) {
-                if (depth <= 6 && movecount >= (3 + depth * depth) / (improving ? 1 : 2)) continue;
-                if (depth <= 6 && eval + 100 + 90 * depth <= alpha) continue;
-            } else if (kind == kindbad && depth <= 4 && see(us, m) < -100 * depth) {
+                if (enabled.latemoves && depth <= 6 && movecount >= (3 + depth * depth) / (improving ? 1 : 2)) continue;
+                if (enabled.futility && depth <= 6 && eval + 100 + 90 * depth <= alpha) continue;
+            } else if (enabled.seepruning && kind == kindbad && depth <= 4 && see(us, m) < -100 * depth) {
                 continue;
             }
         }
@@ -196,7 +197,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             v = -pvs(s, -beta, -alpha, newdepth, ply + 1, !pvnode && !cutnode);
         } else {
             int r = 0;
-            if (depth >= 3 && !tactical && movecount > 1 + (pvnode ? 1 : 0)) {
+            if (enabled.reductions && depth >= 3 && !tactical && movecount > 1 + (pvnode ? 1 : 0)) {
                 r = reductions.r[std::min(depth, 63)][std::min(movecount, 63)];
                 if (pvnode) r--;
                 if (!improving) r++;

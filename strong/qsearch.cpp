@@ -5,6 +5,7 @@
 #include "strong/movepick.h"
 #include "strong/searcher.h"
 #include "strong/see.h"
+#include "strong/techniques.h"
 
 namespace tchess::strong {
 
@@ -74,7 +75,7 @@ int qsearch(searcher& s, int alpha, int beta, int ply) {
         const move m = *mp;
         if (!inCheck) {
             // What is left loses material, or promotes to less than a queen.
-            if (kind == kindbad) break;
+            if (kind == kindbad && enabled.seepruning) break;
             // Even winning the piece outright would not reach alpha.
             if (m.special <= 0 && staticeval + seevalue[m.captured] + 200 <= alpha) continue;
         }

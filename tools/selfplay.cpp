@@ -1,5 +1,8 @@
-// tchess-selfplay [--ms=N] [--first=I] [--count=N]: the strong style against
-// the classic one inside one process, each move searched for N
+// tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]:
+// the strong style against the classic one inside one process, or with
+// --without against itself with that technique turned off (both sides
+// then start every move from an empty table and history, so that neither
+// learns from the other's searches). Each move is searched for N
 // milliseconds (default 100) under the millisecond limits, from a few
 // openings with each played by both colours. Games end by the rules
 // (mate, stalemate, fifty moves, threefold repetition) or as a draw after
@@ -18,6 +21,8 @@
 #include "search/transtable.h"
 #include "search/search.h"
 #include "strong/play.h"
+#include "strong/techniques.h"
+#include "strong/tt.h"
 
 namespace {
 
@@ -37,6 +42,8 @@ const char* openings[] = {
 };
 constexpr int nopenings = sizeof openings / sizeof openings[0];
 
+const char* without = nullptr; // the opponent: classic, or strong without this
+
 // 1 White won, 2 Black won, 0 draw.
 int playgame(const char* fen, int strongside, int64_t ms) {
     using namespace tchess;
@@ -46,7 +53,14 @@ int playgame(const char* fen, int strongside, int64_t ms) {
     resigncounter = 0;
     int side = loadfen(fen);
     for (int plies = 0; plies < 400; plies++) {
-        style = side == strongside ? playstyle::strong : playstyle::classic;
+        if (without) {
+            style = playstyle::strong;
+            strong::enabled = strong::techniques{};
+            if (side != strongside) strong::disable(without);
+            strongnewgame();
+        } else {
+            style = side == strongside ? playstyle::strong : playstyle::classic;
+        }
         compplayer = side;
         limits = searchlimits{};
         limits.depth = 31;
@@ -79,8 +93,12 @@ int main(int argc, char** argv) {
             first = std::atoi(argv[i] + 8);
         else if (!std::strncmp(argv[i], "--count=", 8))
             count = std::atoi(argv[i] + 8);
-        else {
-            std::fprintf(stderr, "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N]\n");
+        else if (!std::strncmp(argv[i], "--without=", 10) && tchess::strong::disable(argv[i] + 10)) {
+            without = argv[i] + 10;
+            tchess::strong::enabled = tchess::strong::techniques{};
+            tchess::strong::sethashsize(4);
+        } else {
+            std::fprintf(stderr, "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]\n");
             return 2;
         }
     }
@@ -89,7 +107,7 @@ int main(int argc, char** argv) {
     for (int o = first; o < first + count && o < nopenings; o++) {
         for (int strongside = tchess::white; strongside <= tchess::black; strongside++) {
             const int r = playgame(openings[o], strongside, ms);
-            const char* text = r == 0 ? "draw" : (r == strongside ? "strong wins" : "classic wins");
+            const char* text = r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
             games++;
             if (r == 0) {
                 draws++;
