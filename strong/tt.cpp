@@ -15,13 +15,15 @@ uint8_t generation = 0;
 
 inline ttcluster& clusterof(uint64_t key) {
     // The key's low half picks the cluster; its high half is the check.
-    return table[static_cast<uint64_t>((static_cast<unsigned __int128>(key & 0xffffffffu) * clusters) >> 32)];
+    // (fewer than 2^32 clusters, so the product fits in 64 bits).
+    return table[((key & 0xffffffffu) * clusters) >> 32];
 }
 
 } // namespace
 
 bool sethashsize(int mb) {
     if (mb < 1) mb = 1;
+    if (mb > maxhashmb) return false;
     const uint64_t n = (static_cast<uint64_t>(mb) << 20) / sizeof(ttcluster);
     ttcluster* fresh = new (std::nothrow) ttcluster[n];
     if (!fresh) return false;

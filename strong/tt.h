@@ -47,9 +47,11 @@ struct ttcluster {
 };
 
 constexpr int defaulthashmb = 16;
+constexpr int maxhashmb = 65536;
 
-// Sizes the table to `mb` megabytes (at least 1) and clears it. Returns
-// false and keeps the old table when the memory cannot be had.
+// Sizes the table to `mb` megabytes (1 to maxhashmb) and clears it.
+// Returns false and keeps the old table when the memory cannot be had or
+// the size is beyond maxhashmb.
 bool sethashsize(int mb);
 // Every entry forgotten (for "new" and Clear Hash); no allocation.
 void clearhash();

@@ -6,16 +6,6 @@
 #include "strong/tt.h"
 #include "strong/value.h"
 
-// The address sanitizer stops the program on a refused allocation.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TCHESS_HAS_ASAN 1
-#endif
-#endif
-#ifndef TCHESS_HAS_ASAN
-#define TCHESS_HAS_ASAN 0
-#endif
-
 namespace tchess::strong {
 namespace {
 
@@ -111,12 +101,10 @@ TEST(TableSize, SizedInMegabytesAndRefusesWhatCannotBeHad) {
     EXPECT_EQ(hashsizemb(), 2);
     store(42, 1, 0, 1, boundexact, 0);
     ttentry e;
-#if !defined(__SANITIZE_ADDRESS__) && !TCHESS_HAS_ASAN
-    // Far beyond any machine: refused, the old table kept.
-    EXPECT_FALSE(sethashsize(1 << 30));
+    // Beyond the largest size: refused, the old table kept.
+    EXPECT_FALSE(sethashsize(maxhashmb + 1));
     EXPECT_EQ(hashsizemb(), 2);
     EXPECT_TRUE(probe(42, e));
-#endif
     ASSERT_TRUE(sethashsize(1));
     EXPECT_EQ(hashsizemb(), 1);
     EXPECT_FALSE(probe(42, e)) << "a new size starts empty";
