@@ -34,7 +34,8 @@ bool tablemove(int side, packedmove p, move& out) {
     const square& piece = b[from];
     const square& target = b[to];
     const int opp = opponent[side];
-    if (piece.color != side || target.color == side || (target.color == opp && target.piece == king))
+    if (piece.color != side || target.color == side ||
+        (target.color == opp && target.piece == king))
         return false;
     out = {piece.piece, piece.index, from, to, target.piece, target.index, promo, 0};
     if (piece.piece == pawn) {
@@ -43,7 +44,8 @@ bool tablemove(int side, packedmove p, move& out) {
         if (last != (promo != 0)) return false;
         if (to == from + f) return target.piece == 0;
         if (to == from + 2 * f)
-            return (from >> 4) == (side == white ? 1 : 6) && b[from + f].piece == 0 && target.piece == 0;
+            return (from >> 4) == (side == white ? 1 : 6) && b[from + f].piece == 0 &&
+                   target.piece == 0;
         if (to != from + f - 1 && to != from + f + 1) return false;
         if (target.color == opp) return true;
         // En passant: the pawn that has just made its double step beside.
@@ -70,9 +72,11 @@ movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove, 
     }
     const plyentry& e = s.stack[ply];
     const move& previous = ply > 0 ? s.stack[ply - 1].current : emptymove;
-    const packedmove counter = previous.from >= 0
-                                   ? s.counter[opponent[s.side]][previous.special > 0 ? previous.special : previous.piece][sq64(previous.to)]
-                                   : 0;
+    const packedmove counter =
+        previous.from >= 0
+            ? s.counter[opponent[s.side]][previous.special > 0 ? previous.special : previous.piece]
+                       [sq64(previous.to)]
+            : 0;
     for (int i = 0; i <= ml->last; i++) {
         move& m = ml->moves[i];
         if (samemove(ttmove, m)) {
@@ -138,12 +142,12 @@ move* movepicker::pick(movekind& kind) {
         break;
     }
     const int sc = m->score;
-    kind = sc == scorett         ? kindtt
-           : sc >= scoregood     ? kindgood
-           : sc > scorekiller    ? kindkiller
-           : sc == scorekiller   ? kindcounter
-           : sc < -(1 << 27)     ? kindbad
-                                 : kindquiet;
+    kind = sc == scorett       ? kindtt
+           : sc >= scoregood   ? kindgood
+           : sc > scorekiller  ? kindkiller
+           : sc == scorekiller ? kindcounter
+           : sc < -(1 << 27)   ? kindbad
+                               : kindquiet;
     return m;
 }
 

@@ -63,7 +63,8 @@ int strongbestmove(int side) {
         const bool hopeless = value <= -800;
         resigncounter = hopeless ? resigncounter + 1 : 0;
         if (reportend) {
-            const searchend end = {0, 0, value, hopeless, resigncounter == 3, stopsearch != 0, &line};
+            const searchend end = {0,    0, value, hopeless, resigncounter == 3, stopsearch != 0,
+                                   &line};
             reportend(end);
         }
         return value;
@@ -124,7 +125,8 @@ int strongbestmove(int side) {
         tchess::nodes = s.nodes;
         if (reportiteration) {
             const int64_t ms = searchms();
-            const iterationinfo info = {depth, v, static_cast<int32_t>(ms / 1000), ms, s.nodes, &line};
+            const iterationinfo info = {depth, v,       static_cast<int32_t>(ms / 1000),
+                                        ms,    s.nodes, &line};
             reportiteration(info);
         }
         if (limits.softms > 0 && searchms() >= limits.softms) break;
@@ -136,8 +138,8 @@ int strongbestmove(int side) {
     const bool hopeless = value <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;
     if (reportend) {
-        const searchend end = {completed, s.rootmoves, value, hopeless, resigncounter == 3,
-                               stopsearch != 0, &line};
+        const searchend end = {completed,          s.rootmoves,     value, hopeless,
+                               resigncounter == 3, stopsearch != 0, &line};
         reportend(end);
     }
     bmove = s.rootbest;

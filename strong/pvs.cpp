@@ -56,7 +56,8 @@ void rewardquiet(searcher& s, int ply, const move& best, const packedmove* tried
     if (ply > 0) {
         const move& prev = s.stack[ply - 1].current;
         if (prev.from >= 0)
-            s.counter[opponent[us]][prev.special > 0 ? prev.special : prev.piece][sq64(prev.to)] = p;
+            s.counter[opponent[us]][prev.special > 0 ? prev.special : prev.piece][sq64(prev.to)] =
+                p;
     }
 }
 
@@ -106,18 +107,20 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             eval = ttvalue;
     }
     e.staticeval = inCheck ? -infinite : staticeval;
-    const bool improving =
-        !inCheck && ply >= 2 && s.stack[ply - 2].staticeval != -infinite && staticeval > s.stack[ply - 2].staticeval;
+    const bool improving = !inCheck && ply >= 2 && s.stack[ply - 2].staticeval != -infinite &&
+                           staticeval > s.stack[ply - 2].staticeval;
 
     if (!pvnode && !inCheck) {
         // Reverse futility: far enough above beta that a quiet move of the
         // other side will not bring it back.
-        if (enabled.reversefutility && depth <= 7 && eval - 80 * (depth - improving) >= beta && eval < matebound) return eval;
+        if (enabled.reversefutility && depth <= 7 && eval - 80 * (depth - improving) >= beta &&
+            eval < matebound)
+            return eval;
 
         // Null move: passing still holds beta, so a move will. Not with
         // only pawns left (zugzwang) and never twice in a row.
-        if (enabled.nullmove && depth >= 2 && eval >= beta && !s.stack[ply - 1].nullmove && beta > -matebound &&
-            haspieces(us)) {
+        if (enabled.nullmove && depth >= 2 && eval >= beta && !s.stack[ply - 1].nullmove &&
+            beta > -matebound && haspieces(us)) {
             const int r = 3 + depth / 4 + std::min((eval - beta) / 200, 3);
             boardflags saved;
             e.nullmove = true;
@@ -172,9 +175,12 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         // late quiet moves and losing captures are passed over.
         if (!root && !inCheck && best > -matebound) {
             if (!tactical) {
-                if (enabled.latemoves && depth <= 6 && movecount >= (3 + depth * depth) / (improving ? 1 : 2)) continue;
+                if (enabled.latemoves && depth <= 6 &&
+                    movecount >= (3 + depth * depth) / (improving ? 1 : 2))
+                    continue;
                 if (enabled.futility && depth <= 6 && eval + 100 + 90 * depth <= alpha) continue;
-            } else if (enabled.seepruning && kind == kindbad && depth <= 4 && see(us, m) < -100 * depth) {
+            } else if (enabled.seepruning && kind == kindbad && depth <= 4 &&
+                       see(us, m) < -100 * depth) {
                 continue;
             }
         }
@@ -238,7 +244,8 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     }
 
     const bound b = best >= beta ? boundlower : (best > oldalpha ? boundexact : boundupper);
-    store(key, valuetotable(best, ply), staticeval, depth, b, bestmove.from >= 0 ? packmove(bestmove) : ttmove);
+    store(key, valuetotable(best, ply), staticeval, depth, b,
+          bestmove.from >= 0 ? packmove(bestmove) : ttmove);
     return best;
 }
 

@@ -97,7 +97,8 @@ int qsearch(searcher& s, int alpha, int beta, int ply) {
     }
 
     const bound b = best >= beta ? boundlower : (best > oldalpha ? boundexact : boundupper);
-    store(key, valuetotable(best, ply), staticeval, -1, b, bestmove.from >= 0 ? packmove(bestmove) : 0);
+    store(key, valuetotable(best, ply), staticeval, -1, b,
+          bestmove.from >= 0 ? packmove(bestmove) : 0);
     return best;
 }
 

@@ -17,14 +17,14 @@ namespace tchess::strong {
 
 struct plyentry {
     movelist moves;
-    move current;       // the move made from this ply (from -1: none, or a null move)
+    move current; // the move made from this ply (from -1: none, or a null move)
     int staticeval;
     packedmove killers[2];
-    bool nullmove;      // the move made from this ply passed the turn
+    bool nullmove; // the move made from this ply passed the turn
 };
 
 struct searcher {
-    int side = white;     // to move at the current node
+    int side = white; // to move at the current node
     int64_t nodes = 0;
     int seldepth = 0;
     bool stopped = false;
@@ -35,8 +35,8 @@ struct searcher {
 
     plyentry stack[maxply + 4];
 
-    int history[3][64][64];         // by side, from and to (0..63)
-    packedmove counter[3][7][64];   // the reply that refuted a side's piece landing on a square
+    int history[3][64][64];       // by side, from and to (0..63)
+    packedmove counter[3][7][64]; // the reply that refuted a side's piece landing on a square
 
     move pv[maxply + 1][maxply + 1];
     int pvlength[maxply + 1];
@@ -50,7 +50,7 @@ struct searcher {
     bool partial = false;
     move partialpv[maxply + 1];
     int partialline = 0;
-    int rootmoves = 0;            // root moves searched in the running iteration
+    int rootmoves = 0; // root moves searched in the running iteration
 
     // Ply of the position the search starts from, on the game's count.
     int rootply = 0;

@@ -7,15 +7,15 @@
 namespace tchess::strong {
 
 struct techniques {
-    bool aspiration = true;    // root windows around the last value
-    bool nullmove = true;      // null-move pruning
-    bool reductions = true;    // late-move reductions
+    bool aspiration = true; // root windows around the last value
+    bool nullmove = true;   // null-move pruning
+    bool reductions = true; // late-move reductions
     bool reversefutility = true;
-    bool futility = true;      // quiet moves far below alpha near the leaves
-    bool latemoves = true;     // late quiet moves near the leaves not tried
+    bool futility = true;  // quiet moves far below alpha near the leaves
+    bool latemoves = true; // late quiet moves near the leaves not tried
     bool checkextension = true;
-    bool seepruning = true;    // losing captures near the leaves and in quiescence
-    bool iir = true;           // a ply less where the table has no move
+    bool seepruning = true; // losing captures near the leaves and in quiescence
+    bool iir = true;        // a ply less where the table has no move
 };
 
 extern techniques enabled;

@@ -18,8 +18,8 @@
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "search/repetition.h"
-#include "search/transtable.h"
 #include "search/search.h"
+#include "search/transtable.h"
 #include "strong/play.h"
 #include "strong/techniques.h"
 #include "strong/tt.h"
@@ -93,12 +93,15 @@ int main(int argc, char** argv) {
             first = std::atoi(argv[i] + 8);
         else if (!std::strncmp(argv[i], "--count=", 8))
             count = std::atoi(argv[i] + 8);
-        else if (!std::strncmp(argv[i], "--without=", 10) && tchess::strong::disable(argv[i] + 10)) {
+        else if (!std::strncmp(argv[i], "--without=", 10) &&
+                 tchess::strong::disable(argv[i] + 10)) {
             without = argv[i] + 10;
             tchess::strong::enabled = tchess::strong::techniques{};
             tchess::strong::sethashsize(4);
         } else {
-            std::fprintf(stderr, "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]\n");
+            std::fprintf(
+                stderr,
+                "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]\n");
             return 2;
         }
     }
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
     for (int o = first; o < first + count && o < nopenings; o++) {
         for (int strongside = tchess::white; strongside <= tchess::black; strongside++) {
             const int r = playgame(openings[o], strongside, ms);
-            const char* text = r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
+            const char* text =
+                r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
             games++;
             if (r == 0) {
                 draws++;
@@ -118,7 +122,8 @@ int main(int argc, char** argv) {
             } else {
                 losses++;
             }
-            std::fprintf(stderr, "opening %2d strong %s: %s\n", o, strongside == 1 ? "white" : "black", text);
+            std::fprintf(stderr, "opening %2d strong %s: %s\n", o,
+                         strongside == 1 ? "white" : "black", text);
         }
     }
     const double p = games ? score / games : 0;

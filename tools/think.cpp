@@ -27,14 +27,17 @@ void oniteration(const tchess::iterationinfo& info) {
     const long long nps = info.ms > 0 ? static_cast<long long>(info.nodes * 1000 / info.ms) : 0;
     char text[6];
     tchess::movetext(info.pv->moves[info.pv->count], text, true);
-    std::printf("  depth %2d value %6d time %6" PRId64 " ms nodes %10" PRId64 " nps %8lld growth %5.2f  %s\n",
+    std::printf("  depth %2d value %6d time %6" PRId64 " ms nodes %10" PRId64
+                " nps %8lld growth %5.2f  %s\n",
                 info.depth, info.value, info.ms, info.nodes, nps, growth, text);
     lastnodes = info.nodes;
     lastdepth = info.depth;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] FEN...\n");
+    std::fprintf(
+        stderr,
+        "usage: tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] FEN...\n");
     return 2;
 }
 
@@ -88,9 +91,10 @@ int main(int argc, char** argv) {
         thinkbestmove(side);
         char text[6];
         movetext(bmove, text, true);
-        const double ebf = lastdepth > 1 ? std::pow(static_cast<double>(lastnodes), 1.0 / lastdepth) : 0.0;
-        std::printf("  move %s value %d finished depth %d nodes %" PRId64 " ebf %.2f\n", text, bmove.score,
-                    lastdepth, nodes, ebf);
+        const double ebf =
+            lastdepth > 1 ? std::pow(static_cast<double>(lastnodes), 1.0 / lastdepth) : 0.0;
+        std::printf("  move %s value %d finished depth %d nodes %" PRId64 " ebf %.2f\n", text,
+                    bmove.score, lastdepth, nodes, ebf);
     }
     return 0;
 }

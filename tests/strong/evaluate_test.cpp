@@ -33,7 +33,8 @@ std::string mirrored(const std::string& fen) {
     };
     std::string out;
     for (int i = 7; i >= 0; i--) {
-        for (char c : ranks[i]) out += std::isdigit(static_cast<unsigned char>(c)) ? c : swapcase(c);
+        for (char c : ranks[i])
+            out += std::isdigit(static_cast<unsigned char>(c)) ? c : swapcase(c);
         if (i) out += '/';
     }
     char rights[5] = "-";
@@ -43,7 +44,8 @@ std::string mirrored(const std::string& fen) {
     if (n) rights[n] = '\0';
     if (ep != "-") ep[1] = ep[1] == '3' ? '6' : '3';
     std::ostringstream text;
-    text << out << (side == "w" ? " b " : " w ") << rights << ' ' << ep << ' ' << half << ' ' << full;
+    text << out << (side == "w" ? " b " : " w ") << rights << ' ' << ep << ' ' << half << ' '
+         << full;
     return text.str();
 }
 

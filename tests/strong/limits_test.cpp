@@ -43,7 +43,8 @@ bool islegal(int side, const move& m) {
     movelist ml;
     genmoves(side, ml);
     for (int i = 0; i <= ml.last; i++)
-        if (ml.moves[i].from == m.from && ml.moves[i].to == m.to && ml.moves[i].special == m.special)
+        if (ml.moves[i].from == m.from && ml.moves[i].to == m.to &&
+            ml.moves[i].special == m.special)
             return true;
     return false;
 }
@@ -68,9 +69,7 @@ TEST_F(StrongLimits, DepthWithoutClockIsTheLastIteration) {
         EXPECT_EQ(iterations[i].depth, static_cast<int>(i + 1));
         ASSERT_NE(iterations[i].pv, nullptr);
         ASSERT_GE(iterations[i].pv->count, 1);
-        if (i) {
-            EXPECT_GE(iterations[i].nodes, iterations[i - 1].nodes);
-        }
+        if (i) { EXPECT_GE(iterations[i].nodes, iterations[i - 1].nodes); }
     }
     // The move played is the last iteration's root move, with its value.
     const pvlist& line = *iterations.back().pv;

@@ -50,13 +50,15 @@ TEST(TableMove, RebuiltExactlyOrRefused) {
                 positions++;
                 for (int p = 1; p < (1 << 15); p++) {
                     move rebuilt;
-                    const bool can = strong::tablemove(side, static_cast<strong::packedmove>(p), rebuilt);
+                    const bool can =
+                        strong::tablemove(side, static_cast<strong::packedmove>(p), rebuilt);
                     const move* listed = nullptr;
                     for (int i = 0; i <= ml.last; i++)
                         if (strong::packmove(ml.moves[i]) == p) listed = &ml.moves[i];
                     if (listed) {
-                        const bool castling = listed->piece == king &&
-                                              (listed->to - listed->from == 2 || listed->from - listed->to == 2);
+                        const bool castling =
+                            listed->piece == king &&
+                            (listed->to - listed->from == 2 || listed->from - listed->to == 2);
                         if (castling) {
                             EXPECT_FALSE(can);
                             continue;
@@ -64,7 +66,8 @@ TEST(TableMove, RebuiltExactlyOrRefused) {
                         ASSERT_TRUE(can) << fen << " " << movestring(*listed);
                         EXPECT_TRUE(sameplay(rebuilt, *listed)) << movestring(*listed);
                     } else if (can) {
-                        EXPECT_FALSE(legal(side, rebuilt)) << fen << " offers " << movestring(rebuilt);
+                        EXPECT_FALSE(legal(side, rebuilt))
+                            << fen << " offers " << movestring(rebuilt);
                     }
                 }
                 const move m = ml.moves[zobrist::splitmix(seed) % (ml.last + 1)];

@@ -36,8 +36,7 @@ const seecase cases[] = {
     {"4k3/3n4/8/4p3/3B4/2Q5/8/4K3 w - - 0 1", "d4e5",
      seevalue[pawn] - seevalue[bishop] + seevalue[knight]},
     // The pawn takes the queen back, the bishop behind only limits the loss.
-    {"4k3/8/5p2/4p3/3Q4/2B5/8/4K3 w - - 0 1", "d4e5",
-     2 * seevalue[pawn] - seevalue[queen]},
+    {"4k3/8/5p2/4p3/3Q4/2B5/8/4K3 w - - 0 1", "d4e5", 2 * seevalue[pawn] - seevalue[queen]},
     // En passant, undefended.
     {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", seevalue[pawn]},
     // A pawn takes a queen a rook defends.
