@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "position/position.h"
+#include "strong/activity.h"
 #include "strong/pst.h"
+#include "strong/techniques.h"
 
 namespace tchess::strong {
 
@@ -25,6 +27,7 @@ constexpr int openfilemg = 25, openfileeg = 10;
 constexpr int halfopenmg = 12, halfopeneg = 8;
 constexpr int bishoppairmg = 30, bishoppaireg = 50;
 constexpr int tempo = 10;
+constexpr int shelterstep = 8, sheltermissing = 20;
 
 // Material plus table value by colour, type and 0x88 square.
 struct scoretables {
@@ -135,6 +138,30 @@ int evaluate(int side) {
                     mg[c] += halfopenmg;
                     eg[c] += halfopeneg;
                 }
+            }
+        }
+    }
+    if (enabled.activity) {
+        for (int c = white; c <= black; c++) {
+            const activityscore a = activity(c);
+            mg[c] += a.mg;
+            eg[c] += a.eg;
+        }
+    }
+    if (enabled.kingshelter) {
+        // A king at home wants its pawns in front of it: the middlegame
+        // cost of each file beside it without a pawn one or two ranks up.
+        for (int c = white; c <= black; c++) {
+            const int k = piecetable[c][0];
+            const int kf = k & 7, rel = c == white ? k >> 4 : 7 - (k >> 4);
+            if (rel > 1) continue;
+            for (int f = kf - 1; f <= kf + 1; f++) {
+                if (f < 0 || f > 7) continue;
+                const unsigned ranks = pawnranks[c][f];
+                const int one = c == white ? (k >> 4) + 1 : (k >> 4) - 1;
+                const int two = c == white ? (k >> 4) + 2 : (k >> 4) - 2;
+                if (ranks >> one & 1) continue;
+                mg[c] -= (two >= 0 && two < 8 && (ranks >> two & 1)) ? shelterstep : sheltermissing;
             }
         }
     }

@@ -153,6 +153,9 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     packedmove quiets[64];
     int nquiets = 0;
     movekind kind;
+    // Once a mate is in the window a shorter one is looked for, and
+    // pruning late quiet moves or reducing them would hide it.
+    const bool matewindow = ismate(alpha) || ismate(beta);
     for (;;) {
         move m;
         if (tablepending) {
@@ -173,7 +176,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         const bool tactical = istactical(m);
         // Shallow nodes: once one move keeps the node from being mated,
         // late quiet moves and losing captures are passed over.
-        if (!root && !inCheck && best > -matebound) {
+        if (!root && !inCheck && best > -matebound && !matewindow) {
             if (!tactical) {
                 if (enabled.latemoves && depth <= 6 &&
                     movecount >= (3 + depth * depth) / (improving ? 1 : 2))
@@ -203,7 +206,8 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             v = -pvs(s, -beta, -alpha, newdepth, ply + 1, !pvnode && !cutnode);
         } else {
             int r = 0;
-            if (enabled.reductions && depth >= 3 && !tactical && movecount > 1 + (pvnode ? 1 : 0)) {
+            if (enabled.reductions && !matewindow && depth >= 3 && !tactical &&
+                movecount > 1 + (pvnode ? 1 : 0)) {
                 r = reductions.r[std::min(depth, 63)][std::min(movecount, 63)];
                 if (pvnode) r--;
                 if (!improving) r++;

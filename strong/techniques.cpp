@@ -21,6 +21,8 @@ bool disable(const char* name) {
         {"checkextension", &techniques::checkextension},
         {"seepruning", &techniques::seepruning},
         {"iir", &techniques::iir},
+        {"activity", &techniques::activity},
+        {"kingshelter", &techniques::kingshelter},
     };
     for (const named& n : all)
         if (!std::strcmp(n.name, name)) {

@@ -14,8 +14,10 @@ struct techniques {
     bool futility = true;  // quiet moves far below alpha near the leaves
     bool latemoves = true; // late quiet moves near the leaves not tried
     bool checkextension = true;
-    bool seepruning = true; // losing captures near the leaves and in quiescence
-    bool iir = true;        // a ply less where the table has no move
+    bool seepruning = true;  // losing captures near the leaves and in quiescence
+    bool iir = true;         // a ply less where the table has no move
+    bool activity = true;    // evaluation: mobility and attacks on the king
+    bool kingshelter = true; // evaluation: pawns in front of the king
 };
 
 extern techniques enabled;

@@ -1,8 +1,7 @@
-// tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] FEN...:
-// searches each position as a player would (a fresh game, the limits
-// given) and prints one line per finished iteration (depth, value, time,
-// nodes, nodes per second, the growth of the node count over the previous
-// iteration) and the move chosen, with the deepest finished iteration and
+// tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] [--without=TECHNIQUE]...
+// FEN...: searches each position as a player would (a fresh game, the limits given) and prints one
+// line per finished iteration (depth, value, time, nodes, nodes per second, the growth of the node
+// count over the previous iteration) and the move chosen, with the deepest finished iteration and
 // the effective branching factor over the whole search.
 #include <cinttypes>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "strong/play.h"
+#include "strong/techniques.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ void oniteration(const tchess::iterationinfo& info) {
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] FEN...\n");
+    std::fprintf(stderr,
+                 "usage: tchess-think [--style=classic|strong] [--ms=N] [--depth=N] [--nodes=N] "
+                 "[--without=TECHNIQUE]... FEN...\n");
     return 2;
 }
 
@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
             depth = std::atoi(a + 8);
         else if (!std::strncmp(a, "--nodes=", 8))
             nodelimit = std::atoll(a + 8);
+        else if (!std::strncmp(a, "--without=", 10) && strong::disable(a + 10))
+            continue;
         else
             return usage();
     }

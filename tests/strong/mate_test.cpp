@@ -16,7 +16,8 @@ struct matecase {
     int matein; // full moves, negative when the side to move is mated
 };
 
-// Each verified with stockfish 15 at depth 22.
+// Each verified with stockfish 15 at depth 40 (at depth 22 it still gave
+// the rook mate from c5 as a mate in four).
 const matecase mates[] = {
     {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 1},
     {"6rk/6pp/8/6N1/8/8/8/1Q4K1 w - - 0 1", 1},
@@ -27,7 +28,9 @@ const matecase mates[] = {
     {"r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq - 0 1", 3},
     {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", 3},
     {"5rk1/1b3ppp/8/2RN4/8/8/2Q2PPP/6K1 w - - 0 1", 3},
-    {"k7/8/8/2K5/8/8/8/1R6 w - - 0 1", 4},
+    {"k7/8/8/2K5/8/8/8/1R6 w - - 0 1", 3},
+    {"1k6/8/2K5/8/8/8/8/7R b - - 0 1", -2},
+    {"k7/8/8/8/3K4/8/8/1R6 w - - 0 1", 4},
     {"7k/8/8/8/8/5K2/8/6Q1 w - - 0 1", 4},
     {"7k/8/8/8/8/8/5K2/6Q1 w - - 0 1", 5},
     {"2k5/8/3K4/8/8/8/8/7R b - - 0 1", -5},
