@@ -1,5 +1,7 @@
 #include "strong/activity.h"
 
+#include <cstdint>
+
 #include "movegen/attack.h"
 #include "position/position.h"
 
@@ -14,18 +16,23 @@ constexpr int typical[7] = {0, 0, 4, 6, 6, 12, 0};
 // Weight of one attacked square next to the enemy king, by type.
 constexpr int attackweight[7] = {0, 0, 2, 2, 3, 5, 0};
 
-inline bool pawnguarded(int side, int t) {
-    // An enemy pawn guards t from one rank ahead of it, seen from `side`.
-    const int opp = opponent[side];
-    const square* b = board.squares;
-    const int s1 = t + forward(side) - 1, s2 = t + forward(side) + 1;
-    return (onboard(s1) && b[s1].color == opp && b[s1].piece == pawn) ||
-           (onboard(s2) && b[s2].color == opp && b[s2].piece == pawn);
+// Bits set, by bytes: the build assumes no population-count instruction.
+struct bytecounts {
+    uint8_t n[256];
+    constexpr bytecounts() : n() {
+        for (int i = 1; i < 256; i++) n[i] = static_cast<uint8_t>((i & 1) + n[i >> 1]);
+    }
+};
+constexpr bytecounts bytebits;
+
+inline int count(uint64_t x) {
+    int n = 0;
+    for (; x; x >>= 8) n += bytebits.n[x & 0xff];
+    return n;
 }
 
-inline bool nearking(int king, int t) {
-    const int df = (t & 7) - (king & 7), dr = (t >> 4) - (king >> 4);
-    return df >= -1 && df <= 1 && dr >= -1 && dr <= 1;
+inline int bit64(int s) {
+    return (s & 7) | ((s & 0x70) >> 1);
 }
 
 } // namespace
@@ -33,7 +40,25 @@ inline bool nearking(int king, int t) {
 activityscore activity(int side) {
     activityscore a;
     const square* b = board.squares;
-    const int theirking = piecetable[opponent[side]][0];
+    const int opp = opponent[side];
+    // The squares the enemy pawns guard and those around the enemy king,
+    // as sets of the 64 squares.
+    uint64_t guarded = 0;
+    const int back = forward(opp);
+    for (int k = 8; k < 16; k++) {
+        const int s = piecetable[opp][k];
+        if (s < 0 || b[s].piece != pawn) continue;
+        if (onboard(s + back - 1)) guarded |= uint64_t{1} << bit64(s + back - 1);
+        if (onboard(s + back + 1)) guarded |= uint64_t{1} << bit64(s + back + 1);
+    }
+    uint64_t own = 0;
+    for (int k = 0; k < 16; k++)
+        if (piecetable[side][k] >= 0) own |= uint64_t{1} << bit64(piecetable[side][k]);
+    const int theirking = piecetable[opp][0];
+    uint64_t zone = uint64_t{1} << bit64(theirking);
+    for (int d : kingoffsets)
+        if (onboard(theirking + d)) zone |= uint64_t{1} << bit64(theirking + d);
+
     int units = 0, attackers = 0;
     bool queen_ = false;
     for (int k = 1; k < 16; k++) {
@@ -41,36 +66,33 @@ activityscore activity(int side) {
         if (s < 0) continue;
         const int t = b[s].piece;
         if (t < knight || t > queen) continue;
-        int reach = 0, hits = 0;
-        auto visit = [&](int to) {
-            if (b[to].color != side && !pawnguarded(side, to)) reach++;
-            if (nearking(theirking, to)) hits++;
-        };
+        uint64_t reached = 0; // every square the piece sees, own pieces' too
         if (t == knight) {
             for (int d : knightoffsets) {
                 const int to = s + d;
-                if (onboard(to)) visit(to);
+                if (onboard(to)) reached |= uint64_t{1} << bit64(to);
             }
         } else {
             if (t != rook)
                 for (int d : diagonals)
                     for (int to = s + d; onboard(to); to += d) {
-                        visit(to);
+                        reached |= uint64_t{1} << bit64(to);
                         if (b[to].piece) break;
                     }
             if (t != bishop)
                 for (int d : straights)
                     for (int to = s + d; onboard(to); to += d) {
-                        visit(to);
+                        reached |= uint64_t{1} << bit64(to);
                         if (b[to].piece) break;
                     }
         }
         if (t == queen) queen_ = true;
+        const int reach = count(reached & ~guarded & ~own);
         a.mg += mobilitymg[t] * (reach - typical[t]);
         a.eg += mobilityeg[t] * (reach - typical[t]);
-        if (hits) {
+        if (const uint64_t hits = reached & zone) {
             attackers++;
-            units += attackweight[t] * hits;
+            units += attackweight[t] * count(hits);
         }
     }
     // Attacks on the king count once several pieces join them, and far

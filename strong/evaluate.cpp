@@ -99,7 +99,7 @@ int evaluate(int side) {
         for (int f = 0; f < 8; f++) {
             const unsigned ranks = pawnranks[c][f];
             if (ranks == 0) continue;
-            const int n = std::popcount(ranks);
+            const int n = pawnfield[c][f];
             if (n > 1) {
                 mg[c] -= doubledmg * (n - 1);
                 eg[c] -= doubledeg * (n - 1);
