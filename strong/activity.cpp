@@ -4,6 +4,7 @@
 
 #include "movegen/attack.h"
 #include "position/position.h"
+#include "strong/techniques.h"
 
 namespace tchess::strong {
 
@@ -88,8 +89,10 @@ activityscore activity(int side) {
         }
         if (t == queen) queen_ = true;
         const int reach = count(reached & ~guarded & ~own);
-        a.mg += mobilitymg[t] * (reach - typical[t]);
-        a.eg += mobilityeg[t] * (reach - typical[t]);
+        if (enabled.mobility) {
+            a.mg += mobilitymg[t] * (reach - typical[t]);
+            a.eg += mobilityeg[t] * (reach - typical[t]);
+        }
         if (const uint64_t hits = reached & zone) {
             attackers++;
             units += attackweight[t] * count(hits);
@@ -97,7 +100,7 @@ activityscore activity(int side) {
     }
     // Attacks on the king count once several pieces join them, and far
     // more with the queen among them.
-    if (attackers >= 2) {
+    if (attackers >= 2 && enabled.kingattack) {
         int danger = units * units / (queen_ ? 2 : 6);
         a.mg += danger < 400 ? danger : 400;
     }

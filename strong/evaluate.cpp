@@ -141,7 +141,7 @@ int evaluate(int side) {
             }
         }
     }
-    if (enabled.activity) {
+    if (enabled.mobility || enabled.kingattack) {
         for (int c = white; c <= black; c++) {
             const activityscore a = activity(c);
             mg[c] += a.mg;

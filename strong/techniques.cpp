@@ -21,7 +21,8 @@ bool disable(const char* name) {
         {"checkextension", &techniques::checkextension},
         {"seepruning", &techniques::seepruning},
         {"iir", &techniques::iir},
-        {"activity", &techniques::activity},
+        {"mobility", &techniques::mobility},
+        {"kingattack", &techniques::kingattack},
         {"kingshelter", &techniques::kingshelter},
     };
     for (const named& n : all)

@@ -16,7 +16,8 @@ struct techniques {
     bool checkextension = true;
     bool seepruning = true;  // losing captures near the leaves and in quiescence
     bool iir = true;         // a ply less where the table has no move
-    bool activity = true;    // evaluation: mobility and attacks on the king
+    bool mobility = true;    // evaluation: squares the pieces reach
+    bool kingattack = true;  // evaluation: pieces bearing on the enemy king
     bool kingshelter = true; // evaluation: pawns in front of the king
 };
 

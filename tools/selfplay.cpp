@@ -1,10 +1,12 @@
-// tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]:
+// tchess-selfplay [--ms=N] [--first=I] [--count=N] [--random=N]
+//                 [--without=TECHNIQUE]...:
 // the strong style against the classic one inside one process, or with
-// --without against itself with that technique turned off (both sides
+// --without against itself with those techniques turned off (both sides
 // then start every move from an empty table and history, so that neither
 // learns from the other's searches). Each move is searched for N
 // milliseconds (default 100) under the millisecond limits, from a few
-// openings with each played by both colours. Games end by the rules
+// openings (or, with --random, N openings of eight random plies from the
+// start, the same in every run) with each played by both colours. Games end by the rules
 // (mate, stalemate, fifty moves, threefold repetition) or as a draw after
 // 400 plies. Prints each result and the strong side's score. A quick look
 // at strength, not the match tool: one game at a time, no clocks.
@@ -16,6 +18,7 @@
 #include "frontend/gameloop.h"
 #include "frontend/settings.h"
 #include "movegen/movegen.h"
+#include "position/zobrist.h"
 #include "search/limits.h"
 #include "search/repetition.h"
 #include "search/search.h"
@@ -42,21 +45,48 @@ const char* openings[] = {
 };
 constexpr int nopenings = sizeof openings / sizeof openings[0];
 
-const char* without = nullptr; // the opponent: classic, or strong without this
+// The opponent: classic, or strong without these.
+const char* without[16];
+int nwithout = 0;
+int randomopenings = 0;
+
+// Opening `o` of the random ones: eight plies of random legal moves from
+// the start, drawn from a generator seeded with `o`.
+void randomopening(int o) {
+    using namespace tchess;
+    uint64_t state = 0x5eed0000u + static_cast<uint64_t>(o);
+    int side = white;
+    for (int ply = 0; ply < 8; ply++) {
+        movelist ml;
+        genmoves(side, ml);
+        if (ml.last < 0) return;
+        const move m = ml.moves[zobrist::splitmix(state) % (ml.last + 1)];
+        oldmoves[board.flags.ply] = m;
+        flaglist[board.flags.ply] = board.flags;
+        playmove(side, m);
+        side = opponent[side];
+    }
+}
 
 // 1 White won, 2 Black won, 0 draw.
-int playgame(const char* fen, int strongside, int64_t ms) {
+int playgame(int o, int strongside, int64_t ms) {
     using namespace tchess;
     fixseed(1);
     initgame();
     strongnewgame();
     resigncounter = 0;
-    int side = loadfen(fen);
+    int side = loadfen(randomopenings ? openings[0] : openings[o]);
+    if (randomopenings) {
+        randomopening(o);
+        side = (board.flags.ply & 1) ? black : white;
+        if (evalgame(opponent[side]) != 4) return 0;
+    }
     for (int plies = 0; plies < 400; plies++) {
-        if (without) {
+        if (nwithout) {
             style = playstyle::strong;
             strong::enabled = strong::techniques{};
-            if (side != strongside) strong::disable(without);
+            if (side != strongside)
+                for (int i = 0; i < nwithout; i++) strong::disable(without[i]);
             strongnewgame();
         } else {
             style = side == strongside ? playstyle::strong : playstyle::classic;
@@ -93,23 +123,27 @@ int main(int argc, char** argv) {
             first = std::atoi(argv[i] + 8);
         else if (!std::strncmp(argv[i], "--count=", 8))
             count = std::atoi(argv[i] + 8);
-        else if (!std::strncmp(argv[i], "--without=", 10) &&
+        else if (!std::strncmp(argv[i], "--random=", 9))
+            randomopenings = std::atoi(argv[i] + 9);
+        else if (!std::strncmp(argv[i], "--without=", 10) && nwithout < 16 &&
                  tchess::strong::disable(argv[i] + 10)) {
-            without = argv[i] + 10;
+            without[nwithout++] = argv[i] + 10;
             tchess::strong::enabled = tchess::strong::techniques{};
             tchess::strong::sethashsize(4);
         } else {
-            std::fprintf(
-                stderr,
-                "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--without=TECHNIQUE]\n");
+            std::fprintf(stderr,
+                         "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--random=N] "
+                         "[--without=TECHNIQUE]...\n");
             return 2;
         }
     }
     double score = 0;
     int games = 0, wins = 0, draws = 0, losses = 0;
-    for (int o = first; o < first + count && o < nopenings; o++) {
+    if (randomopenings && count == nopenings) count = randomopenings;
+    const int last = randomopenings ? randomopenings : nopenings;
+    for (int o = first; o < first + count && o < last; o++) {
         for (int strongside = tchess::white; strongside <= tchess::black; strongside++) {
-            const int r = playgame(openings[o], strongside, ms);
+            const int r = playgame(o, strongside, ms);
             const char* text =
                 r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
             games++;
