@@ -102,6 +102,36 @@ TEST_F(StrongLimits, PollHookStopsTheSearch) {
     ASSERT_FALSE(iterations.empty()) << nodes;
 }
 
+TEST_F(StrongLimits, ClockLimitsEndTheSearchWithAMove) {
+    // A millisecond cannot hold thirty-one plies of a middlegame: the hard
+    // limit stops the search inside an iteration.
+    int side = setup(middlegame);
+    limits = searchlimits{};
+    limits.depth = 31;
+    limits.hardms = 1;
+    nodes = 0;
+    strongbestmove(side);
+    EXPECT_TRUE(islegal(side, bmove));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].stopped);
+
+    // The soft limit lets the running iteration end and starts no other:
+    // the search ends by itself, on a finished iteration's move.
+    ends.clear();
+    iterations.clear();
+    side = setup(middlegame);
+    limits = searchlimits{};
+    limits.depth = 31;
+    limits.softms = 1;
+    strongbestmove(side);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends[0].stopped);
+    ASSERT_FALSE(iterations.empty());
+    const pvlist& line = *iterations.back().pv;
+    EXPECT_EQ(bmove.from, line.moves[line.count].from);
+    EXPECT_EQ(bmove.to, line.moves[line.count].to);
+}
+
 TEST_F(StrongLimits, SameSearchSameNodes) {
     int64_t counts[2];
     move played[2];
