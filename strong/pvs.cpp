@@ -99,7 +99,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
 
     int staticeval = 0, eval = 0;
     if (!inCheck) {
-        staticeval = hit ? tte.eval : evaluate(us);
+        staticeval = hit ? tte.eval : s.staticvalue(us);
         eval = staticeval;
         if (hit && !ismate(ttvalue) &&
             (ttbound == boundexact || (ttbound == boundlower && ttvalue > eval) ||

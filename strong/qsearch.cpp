@@ -48,7 +48,7 @@ int qsearch(searcher& s, int alpha, int beta, int ply) {
 
     int best = -infinite, staticeval = 0;
     if (!inCheck) {
-        staticeval = hit ? tte.eval : evaluate(us);
+        staticeval = hit ? tte.eval : s.staticvalue(us);
         best = staticeval;
         if (best >= beta) {
             if (!hit) store(key, valuetotable(best, ply), staticeval, -1, boundlower, 0);

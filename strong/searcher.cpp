@@ -6,6 +6,7 @@
 #include "position/zobrist.h"
 #include "search/limits.h"
 #include "search/search.h"
+#include "strong/evaluate.h"
 
 namespace tchess::strong {
 
@@ -60,6 +61,16 @@ void searcher::loadgame(int rootside) {
     board = savedboard;
     std::memcpy(piecetable, savedtable, sizeof savedtable);
     std::memcpy(pawnfield, savedfield, sizeof savedfield);
+}
+
+int searcher::staticvalue(int tomove) {
+    const uint64_t k = key();
+    evalslot& e = evalcache[k & (evalslots - 1)];
+    if (e.key != k) {
+        e.key = k;
+        e.value = evaluate(tomove);
+    }
+    return e.value;
 }
 
 bool searcher::repeated() const {

@@ -52,6 +52,17 @@ struct searcher {
     int partialline = 0;
     int rootmoves = 0; // root moves searched in the running iteration
 
+    // Static values of positions met recently, by key: re-searches and
+    // transpositions meet the same leaves again. A value depends on the
+    // position alone, so the cache never goes stale.
+    struct evalslot {
+        uint64_t key;
+        int32_t value;
+    };
+    static constexpr int evalslots = 1 << 14;
+    evalslot evalcache[evalslots] = {};
+    int staticvalue(int side);
+
     // Ply of the position the search starts from, on the game's count.
     int rootply = 0;
 
