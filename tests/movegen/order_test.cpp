@@ -42,7 +42,7 @@ std::vector<move> proposed(int side, bool capturesonly) {
             case king: kingmoves(side, ml, sq); break;
             }
         }
-        std::vector<move> own(ml.moves, ml.moves + ml.last + 1);
+        std::vector<move> own(ml.moves, ml.moves + (ml.last + 1));
         if (capturesonly) {
             std::erase_if(own, [](const move& m) { return m.captured <= 0; });
             if (type != pawn)

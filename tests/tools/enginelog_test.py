@@ -115,11 +115,18 @@ class Relay(unittest.TestCase):
 
     def test_interrupt_reaches_the_engine_and_spares_the_relay(self):
         # xboard interrupts its engine after every move; tchess ignores the signal.
+        # Only once tchess has answered has it set its handler: a signal
+        # sooner would meet the default action (slow to start under the
+        # sanitizers, it once did).
         relay = self.start(TCHESS)
-        self.waitfor("start pid")
+        relay.stdin.write(b"xboard\nping 6\n")
+        relay.stdin.flush()
+        for line in relay.stdout:
+            if line.startswith(b"pong 6"):
+                break
         relay.send_signal(signal.SIGINT)
         self.waitfor("signal 2 passed on")
-        out, _ = relay.communicate(b"xboard\nping 7\nquit\n", timeout=60)
+        out, _ = relay.communicate(b"ping 7\nquit\n", timeout=60)
         self.assertEqual(relay.returncode, 0)
         self.assertIn(b"pong 7", out)
 
