@@ -1,7 +1,8 @@
-// tchess-bench [DEPTH]: searches a fixed set of positions to a fixed depth,
-// each from a cleared table with a fixed seed, and prints the evaluated
-// nodes and the time. The total node count is the search's signature: it
-// moves only when what the search does changes, never with its speed.
+// tchess-bench [--style=classic|strong] [DEPTH]: searches a fixed set of
+// positions to a fixed depth, each from a cleared table with a fixed seed,
+// and prints the evaluated nodes and the time. The total node count is the
+// search's signature: it moves only when what the search does changes,
+// never with its speed. Each style has its own.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "search/transtable.h"
+#include "strong/play.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ constexpr benchposition positions[] = {
 void printusage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
+                 "       tchess-bench --style=classic|strong [DEPTH]\n"
                  "       tchess-bench --help | --version\n",
                  defaultdepth);
 }
@@ -60,13 +63,25 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace tchess;
     int depth = defaultdepth;
+    playstyle chosen = playstyle::classic;
+    // The style comes first and is taken off the arguments.
+    if (argc > 1 && !std::strncmp(argv[1], "--style=", 8)) {
+        if (!std::strcmp(argv[1] + 8, "strong"))
+            chosen = playstyle::strong;
+        else if (std::strcmp(argv[1] + 8, "classic"))
+            return usage();
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+    }
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help")) {
             printusage(stdout);
             std::printf(
                 "\nSearches a fixed set of ten positions to DEPTH plies, each from a fresh\n"
                 "game with a fixed seed. The total of \"Nodes searched\" is the search's\n"
-                "signature: it changes only when what the search does changes.\n");
+                "signature: it changes only when what the search does changes.\n"
+                "--style=strong measures the strong search instead of the classic one.\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
@@ -104,7 +119,12 @@ int main(int argc, char** argv) {
         nodes = transhits = transadds = 0;
 
         const clock::time_point t0 = clock::now();
-        findbestmove(side);
+        if (chosen == playstyle::strong) {
+            strongnewgame();
+            strongbestmove(side);
+        } else {
+            findbestmove(side);
+        }
         const clock::duration spent = clock::now() - t0;
 
         char text[6];

@@ -1,0 +1,16 @@
+// Piece activity for the strong evaluation: how many squares each knight,
+// bishop, rook and queen reaches (empty or enemy-held and not guarded by an
+// enemy pawn), and how hard the pieces bear on the enemy king's squares.
+// Reads the board only; colour-blind like the rest of the evaluation.
+#pragma once
+
+namespace tchess::strong {
+
+struct activityscore {
+    int mg = 0, eg = 0;
+};
+
+// The activity of `side`'s pieces, as a bonus for `side`.
+activityscore activity(int side);
+
+} // namespace tchess::strong

@@ -1,0 +1,42 @@
+// The strong search's entry and the choice between the two styles.
+//
+// strongbestmove(side) searches the current position for `side` under
+// `limits`, with the contract of findbestmove: the move goes into bmove
+// (score = its value) and the value is returned, in centipawns from
+// `side`'s point of view; mates are values beyond ±strong::matebound, and
+// matein(value) (strong/value.h) gives UCI's "score mate N". Every
+// finished iteration is reported through reportiteration, the end through
+// reportend (hopeless at -800 or below, resigns on the third hopeless
+// search running, as the designed search counts them in resigncounter).
+//
+// Limits: limits.seconds is not used. With neither softms nor hardms set
+// the deepening ends after limits.depth; with a clock it also ends there
+// when limits.depth is below 31 (an explicit depth), else it runs on to
+// the deepest iteration the stack allows. softms: no iteration is begun
+// once it is spent; hardms, limits.nodes, nodecap and stopsearch end the
+// search at once (searchpoll is called as the designed search calls it).
+// A search stopped inside an iteration plays the move of the last finished
+// one, or the move the unfinished one gave an exact value; one stopped
+// before its first iteration ended plays the first legal move. With no
+// legal move bmove is emptymove and the value is -mate (checkmated) or 0.
+//
+// Memory: the searcher (about 2 MB) and the table (sethashsize, default
+// 16 MB) are allocated on the first strong search or sizing, never while
+// searching.
+#pragma once
+
+namespace tchess {
+
+int strongbestmove(int side);
+
+enum class playstyle { classic, strong };
+extern playstyle style;
+
+// findbestmove or strongbestmove, by `style`.
+int thinkbestmove(int side);
+
+// Forgets everything the strong search learnt (table, history): for a new
+// game. Allocates nothing.
+void strongnewgame();
+
+} // namespace tchess

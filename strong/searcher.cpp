@@ -1,0 +1,95 @@
+#include "strong/searcher.h"
+
+#include <cstring>
+
+#include "position/makemove.h"
+#include "position/zobrist.h"
+#include "search/limits.h"
+#include "search/search.h"
+#include "strong/evaluate.h"
+
+namespace tchess::strong {
+
+void searcher::clearhistory() {
+    std::memset(history, 0, sizeof history);
+    std::memset(counter, 0, sizeof counter);
+    for (plyentry& e : stack) e.killers[0] = e.killers[1] = 0;
+}
+
+namespace {
+
+// Whether `m`, recorded as the game move from the position before, can be
+// taken back from the board as it stands: the piece it moved is on its
+// destination.
+bool plausible(int mover, const move& m) {
+    if (!onboard(m.from) || !onboard(m.to) || m.index < 0 || m.index > 15) return false;
+    if (m.captured > 0 && (m.capindex < 0 || m.capindex > 15)) return false;
+    const square& t = board.squares[m.to];
+    if (t.color != mover || t.index != m.index) return false;
+    return m.special > 0 ? t.piece == m.special : t.piece == m.piece;
+}
+
+} // namespace
+
+void searcher::loadgame(int rootside) {
+    rootply = board.flags.ply;
+    keys[rootply] = zobristkey(rootside);
+    const int low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
+    if (low >= rootply) return;
+
+    // Walk the game back to its last irreversible move, keying each
+    // position, then put the board back as it was. A record that does not
+    // fit the board ends the walk: the earlier positions stay unknown (0).
+    const boardtype savedboard = board;
+    int32_t savedtable[3][16];
+    int32_t savedfield[3][8];
+    std::memcpy(savedtable, piecetable, sizeof savedtable);
+    std::memcpy(savedfield, pawnfield, sizeof savedfield);
+    int p = rootply - 1;
+    for (; p >= low; p--) {
+        const int mover = (rootply - p) % 2 ? opponent[rootside] : rootside;
+        const move& m = oldmoves[p];
+        if (flaglist[p].hashkey[0] < 0 || flaglist[p].ply != p || !plausible(mover, m)) break;
+        inlined::unplaymove(mover, m);
+        board.flags = flaglist[p];
+        int32_t k[2];
+        computekeys(k);
+        if (k[0] != flaglist[p].hashkey[0] || k[1] != flaglist[p].hashkey[1]) break;
+        keys[p] = zobristkey(mover);
+    }
+    for (; p >= low; p--) keys[p] = 0;
+    board = savedboard;
+    std::memcpy(piecetable, savedtable, sizeof savedtable);
+    std::memcpy(pawnfield, savedfield, sizeof savedfield);
+}
+
+int searcher::staticvalue(int tomove) {
+    const uint64_t k = key();
+    evalslot& e = evalcache[k & (evalslots - 1)];
+    if (e.key != k) {
+        e.key = k;
+        e.value = evaluate(tomove);
+    }
+    return e.value;
+}
+
+bool searcher::repeated() const {
+    const int p = board.flags.ply;
+    const uint64_t k = keys[p];
+    for (int i = p - 4; i >= board.flags.irrevply; i -= 2)
+        if (keys[i] == k) return true;
+    return false;
+}
+
+bool countnode(searcher& s) {
+    // A stopped search visits nothing more on its way back.
+    if (s.stopped) return true;
+    if (++s.nodes >= nextpoll) {
+        tchess::nodes = s.nodes;
+        pollsearch();
+    }
+    if (stopsearch) s.stopped = true;
+    return s.stopped;
+}
+
+} // namespace tchess::strong

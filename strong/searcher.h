@@ -1,0 +1,88 @@
+// Everything one strong search owns: the side to move, the line of keys
+// back to the last irreversible move, a stack entry per ply (its move list,
+// static evaluation, killers, the move made), history and counter-move
+// tables, the principal variation, the node count and what the root has
+// found. The board is the program's one board, made and unmade in place;
+// the transposition table is shared. A searcher is allocated once, before
+// its first search, and nothing is allocated while it searches.
+#pragma once
+
+#include <cstdint>
+
+#include "position/position.h"
+#include "strong/tt.h"
+#include "strong/value.h"
+
+namespace tchess::strong {
+
+struct plyentry {
+    movelist moves;
+    move current; // the move made from this ply (from -1: none, or a null move)
+    int staticeval;
+    packedmove killers[2];
+    bool nullmove; // the move made from this ply passed the turn
+};
+
+struct searcher {
+    int side = white; // to move at the current node
+    int64_t nodes = 0;
+    int seldepth = 0;
+    bool stopped = false;
+
+    // Keys by game ply (board.flags.ply) from the last irreversible move
+    // on; 0 where a position is not known.
+    uint64_t keys[maxplies];
+
+    plyentry stack[maxply + 4];
+
+    int history[3][64][64];       // by side, from and to (0..63)
+    packedmove counter[3][7][64]; // the reply that refuted a side's piece landing on a square
+
+    move pv[maxply + 1][maxply + 1];
+    int pvlength[maxply + 1];
+
+    // The root: the move of the last finished iteration, and of the
+    // running one once a root move has an exact value in it.
+    move rootbest;
+    int rootvalue = 0;
+    move partialbest;
+    int partialvalue = 0;
+    bool partial = false;
+    move partialpv[maxply + 1];
+    int partialline = 0;
+    int rootmoves = 0; // root moves searched in the running iteration
+
+    // Static values of positions met recently, by key: re-searches and
+    // transpositions meet the same leaves again. A value depends on the
+    // position alone, so the cache never goes stale.
+    struct evalslot {
+        uint64_t key;
+        int32_t value;
+    };
+    static constexpr int evalslots = 1 << 14;
+    evalslot evalcache[evalslots] = {};
+    int staticvalue(int side);
+
+    // Ply of the position the search starts from, on the game's count.
+    int rootply = 0;
+
+    void clearhistory();
+    // Loads the game's keys since the last irreversible move.
+    void loadgame(int rootside);
+
+    // The key of the position at the current node.
+    uint64_t key() const { return keys[board.flags.ply]; }
+    bool repeated() const;
+};
+
+// Negamax principal variation search of the current position to `depth`
+// plies, at `ply` plies from the root.
+int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode);
+// Quiescence: captures and queen promotions that do not lose material by
+// SEE, or every evasion when in check.
+int qsearch(searcher& s, int alpha, int beta, int ply);
+
+// Counts a node; true when the search must unwind.
+bool countnode(searcher& s);
+
+} // namespace tchess::strong

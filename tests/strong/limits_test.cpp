@@ -1,0 +1,183 @@
+// The strong search under the shared limits: it stops at the node limit
+// exactly, at the asked depth, when the poll hook asks it to, reports each
+// finished iteration once and in order, and always leaves a legal move.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "strongutil.h"
+
+namespace tchess::testing {
+namespace {
+
+const char* middlegame = "r1bq1rk1/pp1nbppp/2p1p3/3n2B1/2BP4/2N1PN2/PP3PPP/2RQK2R w K - 1 10";
+
+std::vector<iterationinfo> iterations;
+std::vector<searchend> ends;
+
+void record(const iterationinfo& info) {
+    iterations.push_back(info);
+}
+void recordend(const searchend& end) {
+    ends.push_back(end);
+}
+
+class StrongLimits : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        iterations.clear();
+        ends.clear();
+        reportiteration = record;
+        reportend = recordend;
+        strongnewgame();
+    }
+    void TearDown() override {
+        reportiteration = nullptr;
+        reportend = nullptr;
+        searchpoll = nullptr;
+        limits = searchlimits{};
+    }
+};
+
+bool islegal(int side, const move& m) {
+    movelist ml;
+    genmoves(side, ml);
+    for (int i = 0; i <= ml.last; i++)
+        if (ml.moves[i].from == m.from && ml.moves[i].to == m.to &&
+            ml.moves[i].special == m.special)
+            return true;
+    return false;
+}
+
+TEST_F(StrongLimits, NodeLimitStopsAtTheLimit) {
+    for (int64_t limit : {1, 700, 5000, 40000}) {
+        const int side = setup(middlegame);
+        ends.clear();
+        strongsearch(side, 31, limit);
+        EXPECT_EQ(nodes, limit);
+        EXPECT_TRUE(islegal(side, bmove)) << limit;
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_TRUE(ends[0].stopped);
+    }
+}
+
+TEST_F(StrongLimits, DepthWithoutClockIsTheLastIteration) {
+    const int side = setup(middlegame);
+    strongsearch(side, 7);
+    ASSERT_EQ(iterations.size(), 7u);
+    for (size_t i = 0; i < iterations.size(); i++) {
+        EXPECT_EQ(iterations[i].depth, static_cast<int>(i + 1));
+        ASSERT_NE(iterations[i].pv, nullptr);
+        ASSERT_GE(iterations[i].pv->count, 1);
+        if (i) { EXPECT_GE(iterations[i].nodes, iterations[i - 1].nodes); }
+    }
+    // The move played is the last iteration's root move, with its value.
+    const pvlist& line = *iterations.back().pv;
+    EXPECT_EQ(bmove.from, line.moves[line.count].from);
+    EXPECT_EQ(bmove.to, line.moves[line.count].to);
+    EXPECT_EQ(bmove.score, iterations.back().value);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends[0].stopped);
+    EXPECT_EQ(ends[0].depth, 7);
+}
+
+int polls = 0;
+void stopafterpolls() {
+    if (++polls >= 3) stopsearch = 1;
+}
+
+TEST_F(StrongLimits, PollHookStopsTheSearch) {
+    const int side = setup(middlegame);
+    polls = 0;
+    searchpoll = stopafterpolls;
+    strongsearch(side, 31);
+    EXPECT_EQ(polls, 3);
+    EXPECT_TRUE(islegal(side, bmove));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].stopped);
+    // Stopped within the third poll interval.
+    EXPECT_LE(nodes, 3 * pollinterval);
+    // The move played is a finished iteration's, unless the unfinished
+    // one gave another an exact value.
+    ASSERT_FALSE(iterations.empty()) << nodes;
+}
+
+TEST_F(StrongLimits, ClockLimitsEndTheSearchWithAMove) {
+    // A millisecond cannot hold thirty-one plies of a middlegame: the hard
+    // limit stops the search inside an iteration.
+    int side = setup(middlegame);
+    limits = searchlimits{};
+    limits.depth = 31;
+    limits.hardms = 1;
+    nodes = 0;
+    strongbestmove(side);
+    EXPECT_TRUE(islegal(side, bmove));
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].stopped);
+
+    // The soft limit lets the running iteration end and starts no other:
+    // the search ends by itself, on a finished iteration's move.
+    ends.clear();
+    iterations.clear();
+    side = setup(middlegame);
+    limits = searchlimits{};
+    limits.depth = 31;
+    limits.softms = 1;
+    strongbestmove(side);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_FALSE(ends[0].stopped);
+    ASSERT_FALSE(iterations.empty());
+    const pvlist& line = *iterations.back().pv;
+    EXPECT_EQ(bmove.from, line.moves[line.count].from);
+    EXPECT_EQ(bmove.to, line.moves[line.count].to);
+}
+
+TEST_F(StrongLimits, SameSearchSameNodes) {
+    int64_t counts[2];
+    move played[2];
+    for (int run = 0; run < 2; run++) {
+        const int side = setup(middlegame);
+        strongnewgame();
+        strongsearch(side, 9);
+        counts[run] = nodes;
+        played[run] = bmove;
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(played[0].from, played[1].from);
+    EXPECT_EQ(played[0].to, played[1].to);
+}
+
+TEST(StyleSwitch, ThinkbestmoveFollowsTheStyle) {
+    // The classic search evaluates its nodes with the designed table
+    // refresh; the strong one leaves gamestate and the history alone.
+    int side = setup(middlegame);
+    limits = searchlimits{};
+    limits.depth = 3;
+    style = playstyle::classic;
+    nodes = 0;
+    thinkbestmove(side);
+    const int64_t classicnodes = nodes;
+    side = setup(middlegame);
+    strongnewgame();
+    style = playstyle::strong;
+    nodes = 0;
+    limits.depth = 3;
+    thinkbestmove(side);
+    const int64_t strongnodes = nodes;
+    style = playstyle::classic;
+    side = setup(middlegame);
+    nodes = 0;
+    limits.depth = 3;
+    findbestmove(side);
+    EXPECT_EQ(nodes, classicnodes);
+    side = setup(middlegame);
+    strongnewgame();
+    nodes = 0;
+    strongsearch(side, 3);
+    EXPECT_EQ(nodes, strongnodes);
+    EXPECT_NE(classicnodes, strongnodes);
+    limits = searchlimits{};
+}
+
+} // namespace
+} // namespace tchess::testing

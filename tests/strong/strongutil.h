@@ -1,0 +1,45 @@
+// Shared by the strong search's tests: a position set up on a fresh game,
+// moves by their coordinate text, and a search to a fixed depth.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/display.h"
+#include "movegen/movegen.h"
+#include "search/limits.h"
+#include "search/search.h"
+#include "strong/play.h"
+#include "testutil.h"
+
+namespace tchess::testing {
+
+inline std::string movestring(const move& m) {
+    char text[6];
+    movetext(m, text, true);
+    std::string s = text;
+    // The display names a promotion with an upper-case letter.
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The legal move of `side` written `text` ("e2e4", "a7a8q"), or emptymove.
+inline move findmove(int side, const std::string& text) {
+    movelist ml;
+    genmoves(side, ml);
+    for (int i = 0; i <= ml.last; i++)
+        if (movestring(ml.moves[i]) == text) return ml.moves[i];
+    return emptymove;
+}
+
+// A strong search of the position on the board under fresh limits.
+inline int strongsearch(int side, int depth, int64_t nodelimit = 0) {
+    limits = searchlimits{};
+    limits.depth = depth;
+    limits.nodes = nodelimit;
+    nodes = 0;
+    return strongbestmove(side);
+}
+
+} // namespace tchess::testing

@@ -1,0 +1,168 @@
+// tchess-selfplay [--ms=N] [--first=I] [--count=N] [--random=N]
+//                 [--without=TECHNIQUE]...:
+// the strong style against the classic one inside one process, or with
+// --without against itself with those techniques turned off (both sides
+// then start every move from an empty table and history, so that neither
+// learns from the other's searches). Each move is searched for N
+// milliseconds (default 100) under the millisecond limits, from a few
+// openings (or, with --random, N openings of eight random plies from the
+// start, the same in every run) with each played by both colours. Games end by the rules
+// (mate, stalemate, fifty moves, threefold repetition) or as a draw after
+// 400 plies. Prints each result and the strong side's score. A quick look
+// at strength, not the match tool: one game at a time, no clocks.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/gameloop.h"
+#include "frontend/settings.h"
+#include "movegen/movegen.h"
+#include "position/zobrist.h"
+#include "search/limits.h"
+#include "search/repetition.h"
+#include "search/search.h"
+#include "search/transtable.h"
+#include "strong/play.h"
+#include "strong/techniques.h"
+#include "strong/tt.h"
+
+namespace {
+
+const char* openings[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+    "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
+    "rnbqkb1r/ppp1pppp/5n2/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 1 3",
+    "rnbqkbnr/pp2pppp/2p5/3p4/3PP3/8/PPP2PPP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkb1r/pppp1ppp/4pn2/8/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+    "rnbqkbnr/ppp1pppp/8/3p4/3P4/5N2/PPP1PPPP/RNBQKB1R b KQkq - 1 2",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "rnbqk2r/pppp1ppp/4pn2/8/1bPP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4",
+    "rnbqkbnr/pppp1ppp/4p3/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 2",
+    "rn1qkbnr/pp2pppp/2p5/5b2/3PN3/8/PPP2PPP/R1BQKBNR w KQkq - 1 5",
+};
+constexpr int nopenings = sizeof openings / sizeof openings[0];
+
+// The opponent: classic, or strong without these.
+const char* without[16];
+int nwithout = 0;
+int randomopenings = 0;
+
+// Opening `o` of the random ones: eight plies of random legal moves from
+// the start, drawn from a generator seeded with `o`.
+void randomopening(int o) {
+    using namespace tchess;
+    uint64_t state = 0x5eed0000u + static_cast<uint64_t>(o);
+    int side = white;
+    for (int ply = 0; ply < 8; ply++) {
+        movelist ml;
+        genmoves(side, ml);
+        if (ml.last < 0) return;
+        const move m = ml.moves[zobrist::splitmix(state) % (ml.last + 1)];
+        oldmoves[board.flags.ply] = m;
+        flaglist[board.flags.ply] = board.flags;
+        playmove(side, m);
+        side = opponent[side];
+    }
+}
+
+// 1 White won, 2 Black won, 0 draw.
+int playgame(int o, int strongside, int64_t ms) {
+    using namespace tchess;
+    fixseed(1);
+    initgame();
+    strongnewgame();
+    resigncounter = 0;
+    int side = loadfen(randomopenings ? openings[0] : openings[o]);
+    if (randomopenings) {
+        randomopening(o);
+        side = (board.flags.ply & 1) ? black : white;
+        if (evalgame(opponent[side]) != 4) return 0;
+    }
+    for (int plies = 0; plies < 400; plies++) {
+        if (nwithout) {
+            style = playstyle::strong;
+            strong::enabled = strong::techniques{};
+            if (side != strongside)
+                for (int i = 0; i < nwithout; i++) strong::disable(without[i]);
+            strongnewgame();
+        } else {
+            style = side == strongside ? playstyle::strong : playstyle::classic;
+        }
+        compplayer = side;
+        limits = searchlimits{};
+        limits.depth = 31;
+        limits.softms = ms / 2;
+        limits.hardms = ms;
+        nodes = 0;
+        thinkbestmove(side);
+        if (bmove.from < 0) return 0;
+        const int p = board.flags.ply;
+        oldmoves[p] = bmove;
+        flaglist[p] = board.flags;
+        playmove(side, bmove);
+        const int code = evalgame(side);
+        if (code == 1) return side;
+        if (code == 3) return 0;
+        side = opponent[side];
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int64_t ms = 100;
+    int first = 0, count = nopenings;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strncmp(argv[i], "--ms=", 5))
+            ms = std::atoll(argv[i] + 5);
+        else if (!std::strncmp(argv[i], "--first=", 8))
+            first = std::atoi(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--count=", 8))
+            count = std::atoi(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--random=", 9))
+            randomopenings = std::atoi(argv[i] + 9);
+        else if (!std::strncmp(argv[i], "--without=", 10) && nwithout < 16 &&
+                 tchess::strong::disable(argv[i] + 10)) {
+            without[nwithout++] = argv[i] + 10;
+            tchess::strong::enabled = tchess::strong::techniques{};
+            tchess::strong::sethashsize(4);
+        } else {
+            std::fprintf(stderr,
+                         "usage: tchess-selfplay [--ms=N] [--first=I] [--count=N] [--random=N] "
+                         "[--without=TECHNIQUE]...\n");
+            return 2;
+        }
+    }
+    double score = 0;
+    int games = 0, wins = 0, draws = 0, losses = 0;
+    if (randomopenings && count == nopenings) count = randomopenings;
+    const int last = randomopenings ? randomopenings : nopenings;
+    for (int o = first; o < first + count && o < last; o++) {
+        for (int strongside = tchess::white; strongside <= tchess::black; strongside++) {
+            const int r = playgame(o, strongside, ms);
+            const char* text =
+                r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
+            games++;
+            if (r == 0) {
+                draws++;
+                score += 0.5;
+            } else if (r == strongside) {
+                wins++;
+                score += 1;
+            } else {
+                losses++;
+            }
+            std::fprintf(stderr, "opening %2d strong %s: %s\n", o,
+                         strongside == 1 ? "white" : "black", text);
+        }
+    }
+    const double p = games ? score / games : 0;
+    std::fprintf(stderr, "strong +%d =%d -%d of %d: %.1f %%", wins, draws, losses, games, 100 * p);
+    if (p > 0 && p < 1) std::fprintf(stderr, " (%+.0f Elo)", -400 * std::log10(1 / p - 1));
+    std::fprintf(stderr, "\n");
+    return 0;
+}
