@@ -123,7 +123,7 @@ void analyse(int side) {
 }
 
 // What a front end's clock loses on each move beyond the search itself.
-constexpr int64_t xboardreserve = 50;
+constexpr int64_t xboardreserve = 10;
 
 // The strong style keeps time in milliseconds: the designed whole-second
 // share of the clock is no time at all once fewer than 40 seconds are

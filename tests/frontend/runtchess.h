@@ -27,6 +27,9 @@ struct runoptions {
     // The program is told the tests' style (teststyle) on its command line;
     // without it each mode plays its own default.
     bool choosestyle = true;
+    // With a limit (MB), the program's address space is held to it, so
+    // that a large allocation fails as on a machine without the memory.
+    int memorylimitmb = 0;
 };
 
 // The style the tests run the program in: "classic", or TCHESS_STYLE's
