@@ -248,4 +248,78 @@ TEST(Hash, XboardMemory) {
     EXPECT_EQ(exitlines(out), (std::vector<std::pair<int, int>>{{4, 20}})) << r.out;
 }
 
+// ---------------------------------------------------------------- xboard
+
+// Over xboard the strong style keeps time in milliseconds: with 30 seconds
+// left the designed rule gives 0 seconds and one iteration, the strong
+// plan a fortieth of the clock, and never more than a quarter of it.
+struct xclockcase {
+    const char* name;
+    std::string level;
+    std::string clock; // "time" and "otim"
+    int mindepth;      // the last thinking line at least this deep
+    int maxcs;         // and its time at most this many centiseconds
+};
+void PrintTo(const xclockcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const xclockcase xclockcases[] = {
+    {"thirtySecondsSuddenDeath", "level 0 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
+    {"thirtySecondsWithIncrement", "level 0 0:30 1\n", "time 3000\notim 3000\n", 4, 750},
+    {"fortyMovesToTheControl", "level 40 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
+    {"stOne", "st 1\n", "time 100\notim 100\n", 3, 100},
+};
+
+class XboardClock : public ::testing::TestWithParam<xclockcase> {};
+
+TEST_P(XboardClock, TheStrongStyleDeepensWithinTheClock) {
+    const xclockcase& c = GetParam();
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess(
+        {"--style=strong"}, "xboard\nprotover 2\nnew\n" + c.level + "post\n" + c.clock + "go\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    EXPECT_EQ(computermoves(out).size(), 1u) << r.out;
+    const auto think = thinkinglines(out);
+    ASSERT_FALSE(think.empty()) << r.out;
+    EXPECT_GE(think.back().depth, c.mindepth) << r.out;
+    EXPECT_LE(think.back().elapsed, c.maxcs) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Strong, XboardClock, ::testing::ValuesIn(xclockcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A strong mate in the thinking line as xboard reads it: 100000 + N for a
+// mate in N moves, -100000 - N when mated in N.
+struct xmatecase {
+    const char* name;
+    std::string fen;
+    int value;
+};
+void PrintTo(const xmatecase& c, std::ostream* os) {
+    *os << c.name;
+}
+const xmatecase xmatecases[] = {
+    {"matesInOne", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 100001},
+    {"matedInOne", "7k/p7/5KQ1/8/8/8/8/8 b - - 0 1", -100001},
+    {"matesInOneWithAQueen", "7k/8/5KQ1/8/8/8/8/8 w - - 0 1", 100001},
+};
+
+class XboardMate : public ::testing::TestWithParam<xmatecase> {};
+
+TEST_P(XboardMate, ThinkingLineValue) {
+    const xmatecase& c = GetParam();
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r =
+        runtchess({"--style=strong"},
+                  "xboard\nprotover 2\nforce\nsetboard " + c.fen + "\npost\nsd 4\ngo\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const auto think = thinkinglines(splitlines(r.out));
+    ASSERT_FALSE(think.empty()) << r.out;
+    EXPECT_EQ(think.back().value, c.value) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Strong, XboardMate, ::testing::ValuesIn(xmatecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 } // namespace
