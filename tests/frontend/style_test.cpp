@@ -264,6 +264,7 @@ void PrintTo(const xclockcase& c, std::ostream* os) {
     *os << c.name;
 }
 const xclockcase xclockcases[] = {
+    {"fiveSecondsSuddenDeath", "level 0 0:05 0\n", "time 500\notim 500\n", 2, 125},
     {"thirtySecondsSuddenDeath", "level 0 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
     {"thirtySecondsWithIncrement", "level 0 0:30 1\n", "time 3000\notim 3000\n", 4, 750},
     {"fortyMovesToTheControl", "level 40 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
