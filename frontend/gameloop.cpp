@@ -12,6 +12,7 @@
 #include "frontend/listen.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
+#include "frontend/timeman.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
@@ -19,6 +20,7 @@
 #include "search/repetition.h"
 #include "search/search.h"
 #include "search/transtable.h"
+#include "strong/play.h"
 
 namespace tchess {
 
@@ -114,10 +116,43 @@ void analyse(int side) {
     const move kept = bmove;
     startlistening();
     searchpoll = analyzepoll;
-    findbestmove(side);
+    thinkbestmove(side);
     searchpoll = nullptr;
     resigncounter = resigns;
     bmove = kept;
+}
+
+// What a front end's clock loses on each move beyond the search itself.
+constexpr int64_t xboardreserve = 10;
+
+// The strong style keeps time in milliseconds: the designed whole-second
+// share of the clock is no time at all once fewer than 40 seconds are
+// left. Over xboard the protocol's bounds stay: the N seconds of "st N",
+// all but a tenth of the move's own clock under st, a quarter of a game's
+// clock. Without any clock the depth setting ends the search.
+void strongmovelimits() {
+    const bool fixed = fixedtime != 0 && maxtime < notimelimit;
+    const int64_t clockms = clockcs >= 0 ? static_cast<int64_t>(clockcs) * 10 : -1;
+    const int64_t reserve = xboard != 0 ? xboardreserve : 0;
+    timeplan plan;
+    if (xboard != 0 && clockms >= 0 && !fixed) {
+        // The moves to the next control, counted from the game's start.
+        const int made = (board.flags.ply - firstply) / 2;
+        const int togo = levelmoves > 0 ? levelmoves - made % levelmoves : 0;
+        plan = clockplan(clockms, levelincms, togo, reserve);
+        plan.hardms = std::min<int64_t>(plan.hardms, std::max<int64_t>(clockms / 4, 1));
+    } else if (maxtime < notimelimit) {
+        plan = movetimeplan(1000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime), reserve);
+        if (xboard != 0 && clockms >= 0)
+            plan.hardms = std::min(
+                plan.hardms, std::max<int64_t>(clockms - std::max<int64_t>(clockms / 10, 50), 1));
+    } else {
+        return;
+    }
+    plan.softms = std::min(plan.softms, plan.hardms);
+    limits.softms = plan.softms;
+    limits.hardms = plan.hardms;
+    limits.depth = 31; // as deep as the clock allows
 }
 
 } // namespace
@@ -126,6 +161,7 @@ void movelimits() {
     limits = searchlimits{};
     limits.seconds = maxtime;
     limits.depth = depthsetting;
+    if (style == playstyle::strong) return strongmovelimits();
     if (xboard == 0) return;
     int64_t hard = 0;
     if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
@@ -186,7 +222,7 @@ int gameloop() {
             startlistening();
             searchpoll = xboard != 0 ? xboardpoll : consolepoll;
             const int resigns = resigncounter;
-            findbestmove(side);
+            thinkbestmove(side);
             searchpoll = nullptr;
             if (stopwhy == stopcause::quit) return 0;
             if (stopwhy == stopcause::command) {

@@ -8,6 +8,10 @@ namespace tchess {
 // Fresh keys, an empty transposition table, the initial position, the base
 // square tables and the attack table, in that order.
 void initgame();
+// The same with the table's clearing put off until the search next starts:
+// what the program does, so that a run playing the strong style never
+// touches the designed table.
+void initgamelater();
 // The same with the transposition table left as it is, for tools that make
 // and generate moves but never search.
 void initmovegen();
@@ -16,7 +20,8 @@ void initmovegen();
 // clock, and in xboard mode, where a clock can be lost, a hard stop at twice
 // the allotment plus a second, at most the N seconds of "st N" (the
 // protocol's bound for every move), and at most a quarter of the clock when
-// "time" has told it.
+// "time" has told it. The strong style has a millisecond plan instead,
+// from the clock, the moves and increment of "level", or the fixed time.
 void movelimits();
 
 // Plays until the game is over (at the console) or until quit or the end of

@@ -15,6 +15,13 @@ void initgame() {
     initattacktab();
 }
 
+void initgamelater() {
+    inittranstablelater();
+    initboard();
+    initsquaretable();
+    initattacktab();
+}
+
 void initmovegen() {
     initkeys();
     initboard();

@@ -12,6 +12,7 @@
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
+#include "frontend/stylechoice.h"
 #include "frontend/uci.h"
 #include "movegen/movegen.h"
 
@@ -93,7 +94,8 @@ void resttext(const char* line, char* out) {
 // message); a person is told what is wrong.
 void illegalposition(const char* fen, const char* reason) {
     if (xboard != 0)
-        std::printf(fen[0] ? "tellusererror Illegal position: %s\n" : "tellusererror Illegal position\n",
+        std::printf(fen[0] ? "tellusererror Illegal position: %s\n"
+                           : "tellusererror Illegal position\n",
                     fen);
     else
         std::printf("Illegal position: %s\n", reason);
@@ -138,7 +140,9 @@ int newcommand(const commandline&) {
 int protovercommand(const commandline&) {
     // What this program has beyond the first protocol version, declared
     // ahead of the line that ends the front end's wait for features.
-    std::printf("feature ping=1 setboard=1 analyze=1\n");
+    // The style in use is listed first: the front end's default.
+    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo %s\"\n",
+                style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
     std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
     std::printf(" name=1 reuse=1 done=1\n");
@@ -210,6 +214,7 @@ int resultcommand(const commandline& c) {
 
 int xboardcommand(const commandline&) {
     xboard = 1;
+    modestyle(playstyle::classic);
     std::printf("feature done=0\n");
     return keepreading;
 }
@@ -250,6 +255,73 @@ int editcommand(const commandline& c) {
         return keepreading;
     }
     return flowquit;
+}
+
+int levelcommand(const commandline& c) {
+    fixedtime = 0;
+    // Only the strong style's clock reads the moves and the increment.
+    int moves;
+    double increment;
+    if (std::sscanf(c.line, "level %d %*s %lf", &moves, &increment) == 2) {
+        levelmoves = moves < 0 ? 0 : moves;
+        levelincms =
+            increment > 0 && increment < 1e6 ? static_cast<int>(increment * 1000 + 0.5) : 0;
+    }
+    return keepreading;
+}
+
+void sayerror(const char* kind, const char* line) {
+    char rest[linesize];
+    std::snprintf(rest, sizeof rest, "%s", line);
+    size_t n = std::strlen(rest);
+    while (n > 0 && std::isspace(static_cast<unsigned char>(rest[n - 1]))) rest[--n] = '\0';
+    std::printf("Error (%s): %s\n", kind, rest);
+}
+
+const char* sizingerror(sizing s) {
+    return s == sizing::outofrange ? "memory takes 1 to 65536 MB"
+                                   : "not enough memory: the table is kept";
+}
+
+// "style strong|classic" at the console; alone, it names the style.
+int stylecommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    playstyle s;
+    if (rest[0] && !readstyle(rest, std::strlen(rest), s)) {
+        sayerror("style is strong or classic", c.line);
+        return keepreading;
+    }
+    if (rest[0] && choosestyle(s) == sizing::nomemory)
+        sayerror(sizingerror(sizing::nomemory), c.line);
+    if (xboard == 0) std::printf("style %s\n", stylename(style));
+    return keepreading;
+}
+
+// "option Style=Strong", the front end's setting of a declared option.
+int optioncommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    const char* eq = std::strchr(rest, '=');
+    playstyle s;
+    if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 || eq - rest != 5) {
+        sayerror("unknown option", c.line);
+    } else if (!readstyle(eq + 1, std::strlen(eq + 1), s)) {
+        sayerror("Style is Classic or Strong", c.line);
+    } else if (choosestyle(s) == sizing::nomemory) {
+        sayerror(sizingerror(sizing::nomemory), c.line);
+    }
+    return keepreading;
+}
+
+// "memory N": the strong table's size in MB; the designed table's is fixed.
+int memorycommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    int mb;
+    const sizing result = scanint(rest, mb) ? askhashsize(mb) : sizing::outofrange;
+    if (result != sizing::done) sayerror(sizingerror(result), c.line);
+    return keepreading;
 }
 
 int analyzecommand(const commandline&) {
@@ -319,7 +391,10 @@ const command commands[] = {
     {"ping", pingcommand, true, true},
     {"post", [](const commandline&) { return postmode = 1, keepreading; }, true, true},
     {"nopost", [](const commandline&) { return postmode = 0, keepreading; }, true, true},
-    {"level", [](const commandline&) { return fixedtime = 0, keepreading; }, true, false},
+    {"level", levelcommand, true, false},
+    {"option", optioncommand, true, false},
+    {"memory", memorycommand, true, false},
+    {"style", stylecommand, false, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
     {".", NOTHING, true, true},

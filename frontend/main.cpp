@@ -1,12 +1,14 @@
 #include "frontend/gameloop.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
+#include "frontend/stylechoice.h"
 #include "frontend/usage.h"
 
 int main(int argc, char** argv) {
     if (tchess::infooption(argc, argv)) return 0;
+    if (!tchess::commandlinestyle(argc, argv)) return 2;
     tchess::startup(argc, argv);
     tchess::protocolreports();
-    tchess::initgame();
+    tchess::initgamelater();
     return tchess::gameloop();
 }

@@ -7,6 +7,8 @@
 #include "frontend/listen.h"
 #include "frontend/settings.h"
 #include "search/search.h"
+#include "strong/play.h"
+#include "strong/value.h"
 
 namespace tchess {
 
@@ -16,7 +18,12 @@ namespace {
 // line names no promotion piece.
 void printline(const iterationinfo& info, int64_t time) {
     char text[64 + 5 * 50];
-    int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, info.value, time,
+    // The strong style's mates as front ends read them: 100000 + N when
+    // mating in N moves, -100000 - N when mated in N.
+    int value = info.value;
+    if (style == playstyle::strong && matein(value) != 0)
+        value = matein(value) > 0 ? 100000 + matein(value) : -100000 + matein(value);
+    int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, value, time,
                           info.nodes);
     for (int i = info.pv->count; i >= 1; i--) {
         movetext(info.pv->moves[i], text + n, false);

@@ -18,6 +18,8 @@ int postmode = 0;
 int fixedtime = 0;
 int clockcs = -1;
 int analyzing = 0;
+int levelmoves = 0;
+int levelincms = 0;
 
 extern "C" void catch_sigint(int sig) {
     // Installed without SA_RESETHAND, so the handler stays; setting it

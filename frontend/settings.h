@@ -26,6 +26,10 @@ extern int fixedtime;
 // The engine's clock in centiseconds from the last "time" of this game;
 // -1 when none has come.
 extern int clockcs;
+// From "level MPS BASE INC": the moves of each control (0: the whole game)
+// and the increment in ms.
+extern int levelmoves;
+extern int levelincms;
 // Non-zero in analysis mode: the position is searched, nothing is played.
 extern int analyzing;
 

@@ -8,6 +8,7 @@
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
 #include "position/position.h"
+#include "strong/play.h"
 
 namespace tchess {
 
@@ -26,7 +27,8 @@ int setupgame(const char* fen, const char** error) {
 }
 
 int newgame() {
-    initgame();
+    initgamelater();
+    strongnewgame();
     board.flags.ply = 0;
     flaglist[0].ply = 0;
     firstply = 0;

@@ -14,8 +14,8 @@ extern int firstply;
 // game untouched and a one-line reason in `error` (when not null).
 int setupgame(const char* fen, const char** error = nullptr);
 
-// A new game from the initial position (fresh keys and tables), White to
-// move; returns white.
+// A new game from the initial position (fresh keys and tables, both
+// styles' tables and history forgotten), White to move; returns white.
 int newgame();
 
 // Edit mode: a board changed word by word, then made the game's position.

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "frontend/input.h"
+#include "frontend/stylechoice.h"
 #include "frontend/ucigo.h"
 #include "frontend/ucilag.h"
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
 #include "search/transtable.h"
+#include "strong/tt.h"
 
 namespace tchess {
 
@@ -22,21 +24,25 @@ namespace {
 constexpr size_t ucilinesize = 1 << 17;
 char bigline[ucilinesize];
 
+// UCI is the strong style's home: it plays unless the command line chose,
+// from the first "uci" on.
+bool entered = false;
+
 void ucianswer() {
+    if (!entered) modestyle(playstyle::strong);
+    entered = true;
     std::printf("id name Tarnwick Chess\n");
     std::printf("id author Bexmoor\n");
+    std::printf("option name Style type combo default %s var Strong var Classic\n",
+                stylename(style));
+    // The designed table is fixed at 2000000 entries; Hash sizes the other.
+    std::printf("option name Hash type spin default %d min 1 max %d\n", askedhashmb(),
+                strong::maxhashmb);
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
     std::printf("option name Clear Hash type button\n");
     std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
     std::printf("uciok\n");
-}
-
-void cleartable() {
-    for (transentry& e : transtable) {
-        e.depth = -100;
-        e.bound = 99;
-    }
 }
 
 void setoption(const char* p) {
@@ -80,7 +86,18 @@ void setoption(const char* p) {
     } else if (sameword(namestart, namelen, "Ponder")) {
         // The front end decides when to ponder; nothing to set here.
     } else if (sameword(namestart, namelen, "Clear Hash")) {
-        cleartable();
+        clearhashes();
+    } else if (sameword(namestart, namelen, "Style")) {
+        playstyle s;
+        if (!value || !readstyle(value, valuelen, s)) {
+            std::snprintf(text, sizeof text, "Style is Strong or Classic, not %.*s",
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        } else if (choosestyle(s) == sizing::nomemory) {
+            std::snprintf(text, sizeof text, "no memory for a %d MB table: it keeps %d MB",
+                          askedhashmb(), strong::hashsizemb());
+            infostring(text);
+        }
     } else if (sameword(namestart, namelen, "Seed")) {
         if (value && number(v, n) && n >= 0 && n <= 2147483647) {
             if (n == 0)
@@ -91,7 +108,16 @@ void setoption(const char* p) {
             infostring("Seed takes 0 to 2147483647");
         }
     } else if (sameword(namestart, namelen, "Hash")) {
-        infostring("the table is fixed at 2000000 entries (24 MB); Hash is not an option");
+        const sizing result = value && number(v, n) ? askhashsize(n) : sizing::outofrange;
+        if (result == sizing::outofrange) {
+            std::snprintf(text, sizeof text, "Hash takes 1 to %d MB, not %.*s", strong::maxhashmb,
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        } else if (result == sizing::nomemory) {
+            std::snprintf(text, sizeof text, "no memory for a %.*s MB table: it keeps %d MB",
+                          static_cast<int>(valuelen), value, strong::hashsizemb());
+            infostring(text);
+        }
     } else {
         std::snprintf(text, sizeof text, "unknown option %.*s", static_cast<int>(namelen),
                       namestart);

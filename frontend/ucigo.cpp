@@ -18,6 +18,7 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "search/transtable.h"
+#include "strong/play.h"
 
 namespace tchess {
 
@@ -358,7 +359,7 @@ void go(const char* p) {
     compplayer = session.tomove; // the square tables judge the mating phase from its side
     nodes = transhits = transadds = 0;
     searching = true;
-    findbestmove(session.tomove);
+    thinkbestmove(session.tomove);
     searching = false;
 
     searchpoll = oldpoll;

@@ -6,6 +6,8 @@
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "movegen/movegen.h"
+#include "strong/play.h"
+#include "strong/value.h"
 
 namespace tchess {
 
@@ -37,6 +39,15 @@ int mateline(const pvlist& pv, int side) {
 
 // "cp V", or "mate N" in moves from the line (negative when mated).
 void scoretext(int value, const pvlist* pv, char* out, size_t size) {
+    if (style == playstyle::strong) {
+        // Its values carry the distance to the mate.
+        const int n = matein(value);
+        if (n != 0)
+            std::snprintf(out, size, "mate %d", n);
+        else
+            std::snprintf(out, size, "cp %d", value);
+        return;
+    }
     if (value < 10000 && value > -10000) {
         std::snprintf(out, size, "cp %d", value);
         return;

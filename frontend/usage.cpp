@@ -7,13 +7,17 @@ namespace tchess {
 
 namespace {
 constexpr const char* helptext =
-    "usage: tchess [-tN] [-pW | -pC | -pS] [-x] [-s] [-S]\n"
+    "usage: tchess [--style=strong|classic] [-tN] [-pW | -pC | -pS] [-x] [-s] [-S]\n"
     "       tchess --help | --version\n"
     "\n"
     "Tarnwick Chess: play chess at the console by typing moves such as e2e4,\n"
     "or use tchess as the engine of a graphical chess program (xboard and UCI\n"
     "protocols).\n"
     "\n"
+    "  --style=strong|classic\n"
+    "           the search that plays, in every mode: Classic, the original one\n"
+    "           (the default at the console and in xboard mode), or Strong, a\n"
+    "           modern one (the default in UCI mode)\n"
     "  -tN      N seconds for each computer move (written together: -t10)\n"
     "  -pW      the computer plays White (it plays Black otherwise)\n"
     "  -pC      the computer plays both sides\n"
@@ -25,7 +29,8 @@ constexpr const char* helptext =
     "\n"
     "At the prompt type a move (e2e4, e1g1 to castle, e7e8n to promote to a\n"
     "knight) or a command: list, go, self, undo, white, black, new, sd N, st N,\n"
-    "quit. The manual page tchess(6) has the whole story.\n";
+    "style strong|classic (the search that plays from now on), quit. The manual\n"
+    "page tchess(6) has the whole story.\n";
 } // namespace
 
 void printversion(const char* name) {

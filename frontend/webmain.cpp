@@ -19,6 +19,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int webcommand(const char* line) {
 // first line is then "uci".
 int main() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    tchess::initgame();
+    tchess::initgamelater();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "search/search.h"
+#include "search/transtable.h"
 
 namespace tchess {
 
@@ -199,6 +200,7 @@ int firstlevel(int side) {
 }
 
 int findbestmove(int side) {
+    transtableready();
     if (gamestate <= 2) updatesquaretable();
     timeleft = 1;
     stopsearch = 0;

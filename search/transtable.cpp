@@ -13,6 +13,15 @@ int64_t transadds;
 namespace {
 bool seedfixed = false;
 unsigned fixedseed = 0;
+bool cleardue = false;
+
+void cleartable() {
+    for (transentry& e : transtable) {
+        e.depth = -100;
+        e.bound = 99;
+    }
+    cleardue = false;
+}
 } // namespace
 
 void fixseed(unsigned seed) {
@@ -30,11 +39,21 @@ void initkeys() {
 }
 
 void inittranstable() {
-    for (transentry& e : transtable) {
-        e.depth = -100;
-        e.bound = 99;
-    }
+    cleartable();
     initkeys();
+}
+
+void inittranstablelater() {
+    cleartranstablelater();
+    initkeys();
+}
+
+void cleartranstablelater() {
+    cleardue = true;
+}
+
+void transtableready() {
+    if (cleardue) cleartable();
 }
 
 } // namespace tchess

@@ -26,6 +26,15 @@ extern int64_t transadds;
 // Seeds the generator with the time (or the fixed seed), clears the table
 // and fills the key tables.
 void inittranstable();
+// The same with the clearing put off until the search next starts
+// (findbestmove asks for it with transtableready): a run that plays the
+// other style never touches the table's 24 MB. Until then nothing else may
+// read or write the table.
+void inittranstablelater();
+// The clearing alone, put off in the same way.
+void cleartranstablelater();
+// Clears the table when a clearing is due.
+void transtableready();
 // The same without clearing the table: the generator seeded and the key
 // tables filled, all that making moves needs.
 void initkeys();

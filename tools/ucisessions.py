@@ -55,6 +55,9 @@ SETOPTIONS = [
     lambda r: "setoption name Seed value %d" % r.randint(0, 1000),
     lambda r: "setoption name Ponder value %s" % r.choice(["true", "false"]),
     lambda r: "setoption name Nonsense value 3",
+    # Both styles, and the strong one's table resized between searches.
+    lambda r: "setoption name Style value %s" % r.choice(["Strong", "Classic"]),
+    lambda r: "setoption name Hash value %d" % r.choice([1, 2, 16]),
 ]
 
 UCILINES = ("info ", "bestmove ", "id ", "option ")

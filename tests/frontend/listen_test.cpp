@@ -202,6 +202,7 @@ TEST(Stop, TheStoppedMoveNeverComesLater) {
 // Had any of them stopped it, the search would have begun again under
 // "time 3999" (0 seconds) and ended after its first whole iteration (2.20).
 TEST(WhileThinking, SettingsDoNotStopTheSearch) {
+    if (strongrun()) GTEST_SKIP() << "the designed search's iterations and whole-second clock";
     const runresult r = runtchess({}, deep + "time 3999\notim 3999\npost\nnopost\nhard\neasy\n?\n");
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     const lines out = splitlines(r.out);
@@ -266,7 +267,9 @@ TEST(Post, ThinkingLinesOnlyAfterPost) {
     EXPECT_EQ(thinkinglines(splitlines(posted.out)).size(), 4u) << posted.out;
 
     // The poll carries post out after the first root move, before the first
-    // iteration ends.
+    // iteration ends: the designed search's first poll. The strong one
+    // finishes these iterations before its first.
+    if (strongrun()) return;
     const runresult during = runtchess({}, xstart + "sd 4\ngo\npost\n");
     EXPECT_TRUE(endedcleanly(during));
     EXPECT_EQ(thinkinglines(splitlines(during.out)).size(), 4u) << during.out;
@@ -300,6 +303,7 @@ const stcase stcases[] = {
 class Fixed : public ::testing::TestWithParam<stcase> {};
 
 TEST_P(Fixed, OneIterationAtZeroSeconds) {
+    if (strongrun()) GTEST_SKIP() << "the designed whole-second clock";
     const runresult r = runtchess({}, xstart + GetParam().script);
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     const lines out = splitlines(r.out);

@@ -4,9 +4,13 @@
 // but a tenth of the move's own clock under st).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frontend/gameloop.h"
 #include "frontend/settings.h"
+#include "frontend/timeman.h"
 #include "search/limits.h"
+#include "strong/play.h"
 
 namespace {
 
@@ -62,6 +66,76 @@ TEST_P(MoveLimits, HardStop) {
     depthsetting = kept[4];
 }
 INSTANTIATE_TEST_SUITE_P(Settings, MoveLimits, ::testing::ValuesIn(limitcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+
+// The strong style's plan: the millisecond manager over the clock "time"
+// sends (moves to the control and increment from "level"), or over the
+// fixed time, with the protocol's bounds on top; without a clock only the
+// depth setting.
+namespace {
+
+using namespace tchess;
+
+struct strongcase {
+    const char* name;
+    int xboardmode, seconds, fixed, clock, moves, incms;
+    timeplan plan;
+};
+void PrintTo(const strongcase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A plan under the quarter-of-the-clock bound.
+timeplan quartered(timeplan p, int64_t clockms) {
+    p.hardms = std::min(p.hardms, clockms / 4);
+    p.softms = std::min(p.softms, p.hardms);
+    return p;
+}
+
+const strongcase strongcases[] = {
+    {"consoleNoClockDepthOnly", 0, notimelimit, 0, -1, 0, 0, {0, 0}},
+    {"consoleSecondsAsAFixedTime", 0, 3, 0, -1, 0, 0, movetimeplan(3000, 0)},
+    {"xboardNoClockDepthOnly", 1, notimelimit, 0, -1, 0, 0, {0, 0}},
+    {"fiveSecondsSuddenDeath", 1, 0, 0, 500, 0, 0, clockplan(5000, 0, 0, 10)},
+    {"movesToTheControl", 1, 7, 0, 30000, 40, 0, clockplan(300000, 0, 40, 10)},
+    {"increment", 1, 0, 0, 1000, 0, 2000, quartered(clockplan(10000, 2000, 0, 10), 10000)},
+    {"stIsAFixedTime", 1, 2, 1, -1, 0, 0, movetimeplan(2000, 10)},
+    {"stWithinItsClock", 1, 2, 1, 200, 0, 0, {1800, 1800}},
+    {"emptyClock", 1, 0, 0, 0, 0, 0, clockplan(0, 0, 0, 10)},
+};
+
+class StrongLimits : public ::testing::TestWithParam<strongcase> {};
+
+TEST_P(StrongLimits, MillisecondPlan) {
+    const strongcase& c = GetParam();
+    const int kept[7] = {xboard, maxtime, fixedtime, clockcs, depthsetting, levelmoves, levelincms};
+    const playstyle keptstyle = style;
+    style = playstyle::strong;
+    xboard = c.xboardmode;
+    maxtime = c.seconds;
+    fixedtime = c.fixed;
+    clockcs = c.clock;
+    levelmoves = c.moves;
+    levelincms = c.incms;
+    depthsetting = 6;
+    movelimits();
+    EXPECT_EQ(limits.softms, c.plan.softms);
+    EXPECT_EQ(limits.hardms, c.plan.hardms);
+    // A quarter of a game's clock at most on one move.
+    if (c.clock > 0 && c.fixed == 0) { EXPECT_LE(limits.hardms, c.clock * 10 / 4); }
+    EXPECT_EQ(limits.depth, c.plan.hardms > 0 ? 31 : 6);
+    style = keptstyle;
+    xboard = kept[0];
+    maxtime = kept[1];
+    fixedtime = kept[2];
+    clockcs = kept[3];
+    depthsetting = kept[4];
+    levelmoves = kept[5];
+    levelincms = kept[6];
+}
+INSTANTIATE_TEST_SUITE_P(Settings, StrongLimits, ::testing::ValuesIn(strongcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

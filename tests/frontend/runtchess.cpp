@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -90,6 +92,15 @@ std::vector<std::string> pieces(const std::string& script, bool bylines) {
 
 } // namespace
 
+std::string teststyle() {
+    const char* s = std::getenv("TCHESS_STYLE");
+    return s && *s ? s : "classic";
+}
+
+bool strongrun() {
+    return teststyle() == "strong";
+}
+
 ::testing::AssertionResult endedcleanly(const runresult& r) {
     if (r.timedout) return ::testing::AssertionFailure() << "killed after the timeout";
     if (!r.exited) return ::testing::AssertionFailure() << "killed by signal " << r.signal;
@@ -108,6 +119,7 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return r;
 
     std::vector<std::string> argstore = {TCHESS_BINARY};
+    if (options.choosestyle) argstore.push_back("--style=" + teststyle());
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argstore) argv.push_back(a.data());
@@ -123,6 +135,11 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
         sigset_t all;
         sigemptyset(&all);
         sigprocmask(SIG_SETMASK, &all, nullptr);
+        if (options.memorylimitmb > 0) {
+            const rlim_t bytes = static_cast<rlim_t>(options.memorylimitmb) << 20;
+            const rlimit limit = {bytes, bytes};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

@@ -24,7 +24,20 @@ struct runoptions {
     // long after the one before, whether the program thinks or not: the
     // way a front end sends to an engine that is searching.
     double pause = 0;
+    // The program is told the tests' style (teststyle) on its command line;
+    // without it each mode plays its own default.
+    bool choosestyle = true;
+    // With a limit (MB), the program's address space is held to it, so
+    // that a large allocation fails as on a machine without the memory.
+    int memorylimitmb = 0;
 };
+
+// The style the tests run the program in: "classic", or TCHESS_STYLE's
+// value ("strong") when it is set, for the second run of the suite.
+std::string teststyle();
+// The suite's second run, where the designed search's exact texts and
+// counts are not the program's.
+bool strongrun();
 
 struct runresult {
     std::string out;

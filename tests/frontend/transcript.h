@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "runtchess.h"
+
 namespace tchess::testing {
 
 inline const std::string banner = "Tarnwick Chess by Bexmoor";
@@ -16,8 +18,11 @@ inline const std::string prompt = "Tchess: enter move >";
 inline const std::string xprompt = ""; // xboard mode prompts with a bare newline
 inline const std::string featureline =
     "feature colors=1 myname=\"Tarnwick Chess\" time=1 pause=0 name=1 reuse=1 done=1";
-// The line before it that declares what came after the first protocol.
-inline const std::string extrafeatures = "feature ping=1 setboard=1 analyze=1";
+// The line before it that declares what came after the first protocol,
+// with the style the tests run listed first.
+inline const std::string extrafeatures =
+    std::string("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ") +
+    (teststyle() == "strong" ? "Strong /// Classic" : "Classic /// Strong") + "\"";
 
 // The twenty legal first moves of each colour in the initial position.
 const std::set<std::string>& whitefirst();

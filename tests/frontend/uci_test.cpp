@@ -37,6 +37,9 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
     EXPECT_TRUE(sametranscript(
         splitlines(r.out),
         console({prompt, "id name Tarnwick Chess", "id author Bexmoor",
+                 "option name Style type combo default " +
+                     std::string(strongrun() ? "Strong" : "Classic") + " var Strong var Classic",
+                 "option name Hash type spin default 16 min 1 max 65536",
                  "option name Move Overhead type spin default 30 min 0 max 5000",
                  "option name Ponder type check default false",
                  "option name Clear Hash type button",
@@ -92,7 +95,11 @@ TEST(Uci, OptionsDebugAndRegister) {
                                "setoption name Move Overhead value 6000\n"
                                "setoption name Ponder value true\n"
                                "setoption name Clear Hash\n"
-                               "setoption name Hash value 64\n"
+                               "setoption name Hash value 0\n"
+                               "setoption name Hash value 65537\n"
+                               "setoption name Hash value lots\n"
+                               "setoption name Hash value 2\n"
+                               "setoption name Style value Fast\n"
                                "setoption name Skill Level value 3\n"
                                "setoption value 3\n"
                                "register later\n"
@@ -104,8 +111,10 @@ TEST(Uci, OptionsDebugAndRegister) {
                                "isready\n");
     EXPECT_EQ(out, (lines{"info string Move Overhead takes 0 to 5000 ms, not lots",
                           "info string Move Overhead takes 0 to 5000 ms, not 6000",
-                          "info string the table is fixed at 2000000 entries (24 MB); Hash is not "
-                          "an option",
+                          "info string Hash takes 1 to 65536 MB, not 0",
+                          "info string Hash takes 1 to 65536 MB, not 65537",
+                          "info string Hash takes 1 to 65536 MB, not lots",
+                          "info string Style is Strong or Classic, not Fast",
                           "info string unknown option Skill Level",
                           "info string setoption needs a name", "readyok"}));
 }
@@ -202,7 +211,8 @@ TEST(Uci, ARefusedPositionIsNotSearched) {
         ASSERT_GE(out.size(), 3u) << bad;
         EXPECT_TRUE(starts(out[0], "info string bad fen") || starts(out[0], "info string position"))
             << bad << ": " << out[0];
-        EXPECT_EQ(out[1], "info string no position to search: the last position command was refused")
+        EXPECT_EQ(out[1],
+                  "info string no position to search: the last position command was refused")
             << bad;
         EXPECT_EQ(out[2], "bestmove 0000") << bad;
         // The next good position is searched as if nothing had come between.
@@ -332,7 +342,7 @@ TEST(Uci, TheShortestSearchesShowALine) {
     }
 }
 
-// "go depth N" is the designed search with depth setting N: the same nodes
+// "go depth N" is the style's search with depth setting N: the same nodes
 // and the same move as tchess-bench's search of that position.
 TEST(Uci, GoDepthIsTheBenchSearch) {
     constexpr int depth = 5;
@@ -349,7 +359,10 @@ TEST(Uci, GoDepthIsTheBenchSearch) {
         {"pawnending", "8/pp3k2/2p2p2/3p2p1/3P2P1/2P2P2/PP3K2/8 w - - 0 1"},
         {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"},
     };
-    FILE* pipe = popen((std::string(TCHESS_BENCH) + " " + std::to_string(depth)).c_str(), "r");
+    FILE* pipe =
+        popen((std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth))
+                  .c_str(),
+              "r");
     ASSERT_NE(pipe, nullptr);
     std::string text;
     char buffer[256];
@@ -385,7 +398,9 @@ TEST(Uci, IsreadyDuringASearchLeavesItAlone) {
     const lines quiet = afteruci(search);
     const lines asked = afteruci(search + "isready\n");
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked[0], "readyok"); // before the first iteration's line
+    // Before the first iteration's line, which the strong search finishes
+    // before it first looks.
+    if (!strongrun()) { EXPECT_EQ(asked[0], "readyok"); }
     EXPECT_EQ(searchoutput(asked), searchoutput(quiet));
     EXPECT_EQ(countof(asked, "readyok"), 1u);
 }

@@ -1,5 +1,7 @@
 #include "ucisession.h"
 
+#include "runtchess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -22,7 +24,8 @@ double secondssince(clock::time_point t) {
 }
 } // namespace
 
-ucisession::ucisession() {
+ucisession::ucisession(bool choosestyle) {
+    const std::string styleoption = "--style=" + teststyle();
     std::signal(SIGPIPE, SIG_IGN);
     int tochild[2], fromchild[2];
     if (pipe2(tochild, O_CLOEXEC) || pipe2(fromchild, O_CLOEXEC)) return;
@@ -31,7 +34,10 @@ ucisession::ucisession() {
         dup2(tochild[0], 0);
         dup2(fromchild[1], 1);
         std::signal(SIGPIPE, SIG_DFL);
-        execl(TCHESS_BINARY, TCHESS_BINARY, static_cast<char*>(nullptr));
+        if (choosestyle)
+            execl(TCHESS_BINARY, TCHESS_BINARY, styleoption.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(TCHESS_BINARY, TCHESS_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(tochild[0]);

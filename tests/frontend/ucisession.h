@@ -14,8 +14,9 @@ namespace tchess::testing {
 class ucisession {
   public:
     // Starts the program and switches it to UCI; `ok()` tells whether it
-    // answered "uciok".
-    ucisession();
+    // answered "uciok". The program is given the tests' style (teststyle)
+    // on its command line, unless `choosestyle` is false.
+    explicit ucisession(bool choosestyle = true);
     ~ucisession();
     ucisession(const ucisession&) = delete;
     ucisession& operator=(const ucisession&) = delete;

@@ -208,7 +208,11 @@ TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
 
     const lines setupreplies = {xprompt, xprompt, xprompt, xprompt, "hard (ponder not implemented)",
                                 xprompt, xprompt};
-    const lines engine = lines{"@think", "@exit:2", "", "@move", "@nodes", "@nps", xprompt};
+    // The designed search has 0 seconds for one iteration; the strong one
+    // deepens within its share of the 10 s clock.
+    const lines engine = strongrun()
+                             ? lines{"@think+", "@exit", "", "@move", "@nodes", "@nps", xprompt}
+                             : lines{"@think", "@exit:2", "", "@move", "@nodes", "@nps", xprompt};
     const lines expected = xboardstart + lines{extrafeatures, featureline, xprompt, xprompt, xprompt} +
                            setupreplies + setupreplies + lines(6, xprompt) + engine +
                            lines{xprompt, xprompt} + engine + lines{xprompt, xprompt} + engine +

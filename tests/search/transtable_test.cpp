@@ -30,6 +30,33 @@ TEST(TransTable, NewGameForgetsEntriesUnderTheSameKeys) {
     EXPECT_EQ(transprobe(-99, white), nullptr);
 }
 
+// A program that may never search the designed way puts the clearing off:
+// the table is left untouched until the search asks, then cleared once.
+TEST(TransTable, ClearingPutOffUntilTheSearchAsks) {
+    testing::freshgame(7);
+    transstore(white, 5, 33, -100, 100);
+    const transentry stored = transtable[board.flags.hashkey[0]];
+    fixseed(7);
+    inittranstablelater();
+    const transentry& e = transtable[board.flags.hashkey[0]];
+    EXPECT_EQ(e.depth, stored.depth); // not touched yet
+    EXPECT_EQ(e.key, stored.key);
+    transtableready();
+    EXPECT_EQ(transprobe(5, white), nullptr);
+    for (const transentry& c : transtable) {
+        ASSERT_EQ(c.depth, -100);
+        ASSERT_EQ(c.bound, 99);
+    }
+    // Once cleared, what the search then stores stays.
+    transstore(white, 5, 33, -100, 100);
+    transtableready();
+    EXPECT_NE(transprobe(5, white), nullptr);
+    cleartranstablelater();
+    EXPECT_NE(transprobe(5, white), nullptr);
+    transtableready();
+    EXPECT_EQ(transprobe(5, white), nullptr);
+}
+
 struct storecase {
     int v, alpha, beta;
     int bound, value;

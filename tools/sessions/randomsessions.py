@@ -41,6 +41,8 @@ def options():
                    help="the referee (default: stockfish on the PATH or /usr/games/stockfish)")
     a.add_argument("--mode", choices=["xboard", "console", "both"], default="both",
                    help="which front end to play (default both, in turn)")
+    a.add_argument("--style", choices=["classic", "strong", "both"], default="both",
+                   help="the style that plays (default both: each front end in both, in turn)")
     a.add_argument("--sessions", type=int, default=20, help="how many sessions (default 20)")
     a.add_argument("--steps", type=int, default=40, help="steps in each session (default 40)")
     a.add_argument("--seed", type=int, default=1, help="the first session's seed (default 1)")
@@ -69,7 +71,8 @@ def session(o, oracle, number):
     rng = random.Random(seed)
     mode = o.mode if o.mode != "both" else ("xboard", "console")[number % 2]
     args = [] if mode == "xboard" else rng.choice([[], [], ["-pW"], ["-pS"]])
-    engine = Engine(o.tchess, args)
+    style = o.style if o.style != "both" else ("classic", "strong")[number // 2 % 2]
+    engine = Engine(o.tchess, ["--style=" + style] + args)
     play = (XboardSession if mode == "xboard" else ConsoleSession)(engine, oracle, rng,
                                                                     o.reply_timeout)
     finding = None

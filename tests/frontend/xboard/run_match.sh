@@ -21,6 +21,8 @@
 #   XBOARD_EXTRA      extra xboard arguments, split on blanks; they come last, so they can
 #                     override the defaults (e.g. "-autoCallFlag false", or "-fUCI" for a UCI
 #                     engine, which xboard then runs through polyglot).
+#   XBOARD_SENT       a line xboard must have sent the engine (e.g. the option that
+#                     -firstOptions in XBOARD_EXTRA sets).
 #   XBOARD_DISPLAY    the X display number for Xvfb (default, or when it is taken: the
 #                     first free one).
 #
@@ -72,6 +74,9 @@ check_log() {
     local joined
     joined=$(printf '%s; ' "${why[@]}")
     fail "${joined%; }. xboard's lines:"$'\n'"$bad"
+  fi
+  if [ -n "${XBOARD_SENT:-}" ] && ! grep -q -F ">first : $XBOARD_SENT" "$LOG"; then
+    fail "xboard never sent the engine '$XBOARD_SENT'"
   fi
   local starts
   starts=$(grep -c '^StartChildProcess' "$LOG")

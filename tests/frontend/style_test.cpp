@@ -1,0 +1,326 @@
+// Choosing the style in every front end, and the strong table's size: the
+// command line, the console's style command, xboard's option and memory,
+// UCI's Style, Hash and Clear Hash. Which search played is told by what
+// only it does: at the console and over xboard the exit line of "sd 4"
+// (the designed search counts one iteration past the last, the strong one
+// does not), over UCI the nodes of "go depth 4", as tchess-bench counts
+// them for each style.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "runtchess.h"
+#include "transcript.h"
+#include "ucicheck.h"
+
+#ifndef TCHESS_BENCH
+#error "TCHESS_BENCH must name the tchess-bench executable"
+#endif
+
+namespace {
+
+using namespace tchess::testing;
+
+// The exit line's depth after "sd 4" from the initial position.
+int exitdepth(const std::string& style) {
+    return style == "strong" ? 4 : 5;
+}
+
+struct choicecase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script; // before "sd 4" and the computer's move
+    std::string style;
+    std::string said; // a line the choice prints, or ""
+};
+void PrintTo(const choicecase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string xstart = "xboard\nprotover 2\nforce\n";
+const std::string xfeatures = "feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ";
+
+const choicecase choicecases[] = {
+    {"consoleDefault", {}, "", "classic", ""},
+    {"consoleCommandLine", {"--style=strong"}, "", "strong", ""},
+    {"consoleCommandLineAnyCase", {"--style=STRONG"}, "", "strong", ""},
+    {"consoleCommand", {}, "style strong\n", "strong", "style Strong"},
+    {"consoleCommandBack", {"--style=strong"}, "style classic\n", "classic", "style Classic"},
+    {"consoleCommandAlone", {"--style=strong"}, "style\n", "strong", "style Strong"},
+    {"consoleBadValueKeepsTheStyle",
+     {},
+     "style fast\n",
+     "classic",
+     "Error (style is strong or classic): style fast"},
+    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\""},
+    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\""},
+    {"xboardOption", {}, xstart + "option Style=Strong\n", "strong", ""},
+    {"xboardOptionBack", {"--style=strong"}, xstart + "option Style=Classic\n", "classic", ""},
+    {"xboardBadOption",
+     {},
+     xstart + "option Style=Fast\n",
+     "classic",
+     "Error (Style is Classic or Strong): option Style=Fast"},
+    {"xboardUnknownOption",
+     {},
+     xstart + "option Threads=2\n",
+     "classic",
+     "Error (unknown option): option Threads=2"},
+};
+
+class Choice : public ::testing::TestWithParam<choicecase> {};
+
+TEST_P(Choice, TheChosenSearchPlays) {
+    const choicecase& c = GetParam();
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess(c.args, c.script + "sd 4\ngo\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    EXPECT_EQ(exitlines(out), (std::vector<std::pair<int, int>>{{exitdepth(c.style), 20}}))
+        << r.out;
+    if (!c.said.empty()) { EXPECT_EQ(std::count(out.begin(), out.end(), c.said), 1) << r.out; }
+}
+INSTANTIATE_TEST_SUITE_P(Styles, Choice, ::testing::ValuesIn(choicecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Choice, ABadCommandLineValueEndsTheProgram) {
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess({"--style=fast"}, "quit\n", o);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, ""); // not even the banner
+    EXPECT_EQ(r.err, "tchess: --style takes strong or classic, not \"fast\"\n");
+}
+
+// The nodes of the bench's first position (the initial one) at depth 4.
+long long benchnodes(const std::string& style) {
+    FILE* pipe = popen((std::string(TCHESS_BENCH) + " --style=" + style + " 4").c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[256] = "";
+    const bool got = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+    pclose(pipe);
+    return got ? field(buffer, "nodes") : -1;
+}
+
+struct ucicase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string script;
+    std::string style;
+};
+void PrintTo(const ucicase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const ucicase ucicases[] = {
+    {"defaultStrong", {}, "", "strong"},
+    {"commandLine", {"--style=classic"}, "", "classic"},
+    {"option", {}, "setoption name Style value Classic\n", "classic"},
+    {"optionAnyCase", {}, "setoption name style value classic\n", "classic"},
+    {"optionOverCommandLine", {"--style=classic"}, "setoption name Style value Strong\n", "strong"},
+    {"badOptionKeepsTheStyle", {}, "setoption name Style value Fast\n", "strong"},
+    {"consoleChoiceBeforeUci", {"--style=strong"}, "", "strong"},
+};
+
+class UciChoice : public ::testing::TestWithParam<ucicase> {};
+
+TEST_P(UciChoice, TheChosenSearchPlays) {
+    const ucicase& c = GetParam();
+    static const long long classic = benchnodes("classic"), strong = benchnodes("strong");
+    ASSERT_GT(classic, 0);
+    ASSERT_GT(strong, 0);
+    ASSERT_NE(classic, strong);
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess(c.args,
+                                  "uci\n" + c.script +
+                                      "setoption name Seed value 1\nucinewgame\n"
+                                      "position startpos\ngo depth 4\n",
+                                  o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = afteruciok(splitlines(r.out));
+    EXPECT_TRUE(wellformed(out));
+    EXPECT_EQ(field(lastinfo(out), "nodes"), c.style == "strong" ? strong : classic) << r.out;
+    const std::string styleline =
+        std::string("option name Style type combo default ") +
+        (c.args.empty() || c.args[0] == "--style=strong" ? "Strong" : "Classic") +
+        " var Strong var Classic";
+    EXPECT_NE(r.out.find(styleline + "\n"), std::string::npos) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Styles, UciChoice, ::testing::ValuesIn(ucicases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------- the tables
+
+// Forgetting: a second search of the same position meets what the first
+// left (fewer nodes for the strong search, whose history also stays);
+// Clear Hash or a new game makes it the first search again.
+struct forgetcase {
+    const char* name;
+    std::string style;
+    std::string between; // what comes between the two searches
+    bool forgets;
+};
+void PrintTo(const forgetcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const forgetcase forgetcases[] = {
+    {"strongRemembers", "strong", "", false},
+    {"strongClearHash", "strong", "setoption name Clear Hash\n", true},
+    {"strongNewGame", "strong", "ucinewgame\n", true},
+    {"classicRemembers", "classic", "", false},
+    // The designed history stays over Clear Hash, as it always did.
+    {"classicNewGame", "classic", "ucinewgame\n", true},
+};
+
+class Forget : public ::testing::TestWithParam<forgetcase> {};
+
+TEST_P(Forget, ClearHashAndANewGameForgetEverything) {
+    const forgetcase& c = GetParam();
+    const std::string search =
+        "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n"
+        "go depth 6\n";
+    const std::string script =
+        "uci\nsetoption name Seed value 1\nucinewgame\n" + search + c.between + search;
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess({"--style=" + c.style}, script, o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = afteruciok(splitlines(r.out));
+    std::vector<long long> nodes;
+    std::string last;
+    for (const auto& l : out) {
+        if (starts(l, "info depth")) last = l;
+        if (starts(l, "bestmove")) nodes.push_back(field(last, "nodes"));
+    }
+    ASSERT_EQ(nodes.size(), 2u) << r.out;
+    if (c.forgets)
+        EXPECT_EQ(nodes[1], nodes[0]) << r.out;
+    else
+        EXPECT_LT(nodes[1], nodes[0]) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Tables, Forget, ::testing::ValuesIn(forgetcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Hash sizes the strong table at once; a size the machine cannot give is
+// refused with a word, and the old table plays on. The address space is
+// held to 600 MB, so 4096 MB cannot be had.
+TEST(Hash, MemoryThatCannotBeHadKeepsTheOldTable) {
+    runoptions o;
+    o.choosestyle = false;
+    o.memorylimitmb = 600;
+    const runresult r = runtchess({},
+                                  "uci\nsetoption name Hash value 8\n"
+                                  "setoption name Hash value 4096\n"
+                                  "position startpos\ngo depth 5\n",
+                                  o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = afteruciok(splitlines(r.out));
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out[0], "info string no memory for a 4096 MB table: it keeps 8 MB");
+    EXPECT_TRUE(wellformed(out));
+    EXPECT_EQ(field(lastinfo(out), "depth"), 5);
+}
+
+// xboard's memory is the same size, said the protocol's way.
+TEST(Hash, XboardMemory) {
+    runoptions o;
+    o.choosestyle = false;
+    o.memorylimitmb = 600;
+    const runresult r = runtchess({"--style=strong"},
+                                  "xboard\nmemory 8\nmemory 0\nmemory 65537\nmemory lots\n"
+                                  "memory 4096\nsd 4\ngo\n",
+                                  o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    for (const char* refused : {"0", "65537", "lots"})
+        EXPECT_EQ(std::count(out.begin(), out.end(),
+                             std::string("Error (memory takes 1 to 65536 MB): memory ") + refused),
+                  1)
+            << r.out;
+    EXPECT_EQ(std::count(out.begin(), out.end(),
+                         "Error (not enough memory: the table is kept): memory 4096"),
+              1)
+        << r.out;
+    EXPECT_EQ(exitlines(out), (std::vector<std::pair<int, int>>{{4, 20}})) << r.out;
+}
+
+// ---------------------------------------------------------------- xboard
+
+// Over xboard the strong style keeps time in milliseconds: with 30 seconds
+// left the designed rule gives 0 seconds and one iteration, the strong
+// plan a fortieth of the clock, and never more than a quarter of it.
+struct xclockcase {
+    const char* name;
+    std::string level;
+    std::string clock; // "time" and "otim"
+    int mindepth;      // the last thinking line at least this deep
+    int maxcs;         // and its time at most this many centiseconds
+};
+void PrintTo(const xclockcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const xclockcase xclockcases[] = {
+    {"fiveSecondsSuddenDeath", "level 0 0:05 0\n", "time 500\notim 500\n", 2, 125},
+    {"thirtySecondsSuddenDeath", "level 0 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
+    {"thirtySecondsWithIncrement", "level 0 0:30 1\n", "time 3000\notim 3000\n", 4, 750},
+    {"fortyMovesToTheControl", "level 40 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
+    {"stOne", "st 1\n", "time 100\notim 100\n", 3, 100},
+};
+
+class XboardClock : public ::testing::TestWithParam<xclockcase> {};
+
+TEST_P(XboardClock, TheStrongStyleDeepensWithinTheClock) {
+    const xclockcase& c = GetParam();
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r = runtchess(
+        {"--style=strong"}, "xboard\nprotover 2\nnew\n" + c.level + "post\n" + c.clock + "go\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const lines out = splitlines(r.out);
+    EXPECT_EQ(computermoves(out).size(), 1u) << r.out;
+    const auto think = thinkinglines(out);
+    ASSERT_FALSE(think.empty()) << r.out;
+    EXPECT_GE(think.back().depth, c.mindepth) << r.out;
+    EXPECT_LE(think.back().elapsed, c.maxcs) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Strong, XboardClock, ::testing::ValuesIn(xclockcases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A strong mate in the thinking line as xboard reads it: 100000 + N for a
+// mate in N moves, -100000 - N when mated in N.
+struct xmatecase {
+    const char* name;
+    std::string fen;
+    int value;
+};
+void PrintTo(const xmatecase& c, std::ostream* os) {
+    *os << c.name;
+}
+const xmatecase xmatecases[] = {
+    {"matesInOne", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 100001},
+    {"matedInOne", "7k/p7/5KQ1/8/8/8/8/8 b - - 0 1", -100001},
+    {"matesInOneWithAQueen", "7k/8/5KQ1/8/8/8/8/8 w - - 0 1", 100001},
+};
+
+class XboardMate : public ::testing::TestWithParam<xmatecase> {};
+
+TEST_P(XboardMate, ThinkingLineValue) {
+    const xmatecase& c = GetParam();
+    runoptions o;
+    o.choosestyle = false;
+    const runresult r =
+        runtchess({"--style=strong"},
+                  "xboard\nprotover 2\nforce\nsetboard " + c.fen + "\npost\nsd 4\ngo\n", o);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    const auto think = thinkinglines(splitlines(r.out));
+    ASSERT_FALSE(think.empty()) << r.out;
+    EXPECT_EQ(think.back().value, c.value) << r.out;
+}
+INSTANTIATE_TEST_SUITE_P(Strong, XboardMate, ::testing::ValuesIn(xmatecases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
