@@ -205,10 +205,26 @@ TEST_P(Forget, ClearHashAndANewGameForgetEverything) {
 INSTANTIATE_TEST_SUITE_P(Tables, Forget, ::testing::ValuesIn(forgetcases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The sanitizers reserve terabytes of address space for their shadow
+// memory, and their allocator aborts rather than fail: neither test can run
+// under them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
 // Hash sizes the strong table at once; a size the machine cannot give is
 // refused with a word, and the old table plays on. The address space is
 // held to 600 MB, so 4096 MB cannot be had.
 TEST(Hash, MemoryThatCannotBeHadKeepsTheOldTable) {
+    if (sanitized) GTEST_SKIP() << "no address-space limit under the sanitizers";
     runoptions o;
     o.choosestyle = false;
     o.memorylimitmb = 600;
@@ -227,6 +243,7 @@ TEST(Hash, MemoryThatCannotBeHadKeepsTheOldTable) {
 
 // xboard's memory is the same size, said the protocol's way.
 TEST(Hash, XboardMemory) {
+    if (sanitized) GTEST_SKIP() << "no address-space limit under the sanitizers";
     runoptions o;
     o.choosestyle = false;
     o.memorylimitmb = 600;
