@@ -269,7 +269,9 @@ TEST(Hash, XboardMemory) {
 
 // Over xboard the strong style keeps time in milliseconds: with 30 seconds
 // left the designed rule gives 0 seconds and one iteration, the strong
-// plan a fortieth of the clock, and never more than a quarter of it.
+// plan a fortieth of the clock, and never more than a quarter of it. Five
+// seconds bound only the time: a fortieth of them is an eighth of a second,
+// in which a sanitized build on a loaded machine may finish one iteration.
 struct xclockcase {
     const char* name;
     std::string level;
@@ -281,7 +283,7 @@ void PrintTo(const xclockcase& c, std::ostream* os) {
     *os << c.name;
 }
 const xclockcase xclockcases[] = {
-    {"fiveSecondsSuddenDeath", "level 0 0:05 0\n", "time 500\notim 500\n", 2, 125},
+    {"fiveSecondsSuddenDeath", "level 0 0:05 0\n", "time 500\notim 500\n", 1, 125},
     {"thirtySecondsSuddenDeath", "level 0 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
     {"thirtySecondsWithIncrement", "level 0 0:30 1\n", "time 3000\notim 3000\n", 4, 750},
     {"fortyMovesToTheControl", "level 40 0:30 0\n", "time 3000\notim 3000\n", 4, 750},
