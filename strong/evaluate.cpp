@@ -1,70 +1,59 @@
 #include "strong/evaluate.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "position/position.h"
 #include "strong/activity.h"
-#include "strong/pst.h"
 #include "strong/techniques.h"
+#include "strong/weighttable.h"
 
 namespace tchess::strong {
 
 namespace {
 
-constexpr int materialmg[7] = {0, 90, 320, 330, 480, 980, 0};
-constexpr int materialeg[7] = {0, 110, 300, 320, 540, 1000, 0};
 constexpr int phaseweight[7] = {0, 0, 1, 1, 2, 4, 0};
 constexpr int fullphase = 24;
 
-constexpr int passedmg[8] = {0, 5, 10, 15, 30, 50, 80, 0};
-constexpr int passedeg[8] = {0, 10, 20, 35, 60, 100, 150, 0};
-constexpr int doubledmg = 10, doubledeg = 20;
-constexpr int isolatedmg = 10, isolatedeg = 15;
-constexpr int openfilemg = 25, openfileeg = 10;
-constexpr int halfopenmg = 12, halfopeneg = 8;
-constexpr int bishoppairmg = 30, bishoppaireg = 50;
-constexpr int tempo = 10;
-constexpr int shelterstep = 8, sheltermissing = 20;
+const evalweights* current = &weighttable;
 
-// Material plus table value by colour, type and 0x88 square.
-struct scoretables {
-    int mg[3][7][128];
-    int eg[3][7][128];
+// Middlegame and endgame sums by colour; with a trace, every weight added
+// is also counted there, so that the tuner sees the same sum as a linear
+// function of the table.
+template <bool tracing>
+struct sums {
+    const evalweights& w;
+    evaltrace* trace;
+    int mg[3] = {0, 0, 0}, eg[3] = {0, 0, 0};
+
+    void add(int c, const score& s, int n = 1) {
+        mg[c] += s.mg * n;
+        eg[c] += s.eg * n;
+        if constexpr (tracing) trace->coef[&s - weightarray(w)] += c == white ? n : -n;
+    }
+    void fixed(int c, int m, int e) {
+        mg[c] += m;
+        eg[c] += e;
+        if constexpr (tracing) {
+            trace->mgfixed += c == white ? m : -m;
+            trace->egfixed += c == white ? e : -e;
+        }
+    }
 };
 
-constexpr scoretables maketables() {
-    scoretables t{};
-    for (int type = 1; type <= 6; type++)
-        for (int s = 0; s < 128; s++) {
-            if (s & 0x88) continue;
-            const int r = s >> 4, f = s & 7;
-            const int w = (7 - r) * 8 + f, b = r * 8 + f;
-            t.mg[white][type][s] = materialmg[type] + pst::mg[type][w];
-            t.eg[white][type][s] = materialeg[type] + pst::eg[type][w];
-            t.mg[black][type][s] = materialmg[type] + pst::mg[type][b];
-            t.eg[black][type][s] = materialeg[type] + pst::eg[type][b];
-        }
-    return t;
+// The table's square for `side`'s piece on 0x88 square `s`.
+inline int tablesquare(int side, int s) {
+    const int r = s >> 4, f = s & 7;
+    return side == white ? (7 - r) * 8 + f : r * 8 + f;
 }
 
-constexpr scoretables tables = maketables();
-
-} // namespace
-
-bool haspieces(int side) {
-    for (int k = 1; k < 16; k++) {
-        const int s = piecetable[side][k];
-        if (s >= 0 && board.squares[s].piece > pawn) return true;
-    }
-    return false;
-}
-
-int evaluate(int side) {
+template <bool tracing>
+int evaluation(int side, evaltrace* trace) {
+    const evalweights& w = *current;
+    sums<tracing> sum{w, trace};
     const square* b = board.squares;
-    int mg[3] = {0, 0, 0}, eg[3] = {0, 0, 0};
     int phase = 0;
     // Per side and file, the ranks holding its pawns as bits (rank 0 the
     // lowest bit), for passed pawns; the rooks' files; the bishops; and
@@ -78,8 +67,8 @@ int evaluate(int side) {
             const int s = list[k];
             if (s < 0) continue;
             const int t = b[s].piece;
-            mg[c] += tables.mg[c][t][s];
-            eg[c] += tables.eg[c][t][s];
+            sum.add(c, w.material[t]);
+            sum.add(c, w.pst[t][tablesquare(c, s)]);
             phase += phaseweight[t];
             others[c] += k > 0;
             if (t == pawn)
@@ -92,65 +81,43 @@ int evaluate(int side) {
     }
     for (int c = white; c <= black; c++) {
         const int o = opponent[c];
-        if (bishops[c] >= 2) {
-            mg[c] += bishoppairmg;
-            eg[c] += bishoppaireg;
-        }
+        if (bishops[c] >= 2) sum.add(c, w.bishoppair);
         for (int f = 0; f < 8; f++) {
             const unsigned ranks = pawnranks[c][f];
             if (ranks == 0) continue;
             const int n = pawnfield[c][f];
-            if (n > 1) {
-                mg[c] -= doubledmg * (n - 1);
-                eg[c] -= doubledeg * (n - 1);
-            }
+            if (n > 1) sum.add(c, w.doubled, n - 1);
             const unsigned left = f > 0 ? pawnranks[c][f - 1] : 0;
             const unsigned right = f < 7 ? pawnranks[c][f + 1] : 0;
-            if (!left && !right) {
-                mg[c] -= isolatedmg * n;
-                eg[c] -= isolatedeg * n;
-            }
+            if (!left && !right) sum.add(c, w.isolated, n);
             // The most advanced pawn of the file is passed when no enemy
             // pawn stands ahead of it on its own or a neighbouring file.
             const unsigned theirs = pawnranks[o][f] | (f > 0 ? pawnranks[o][f - 1] : 0) |
                                     (f < 7 ? pawnranks[o][f + 1] : 0);
             if (c == white) {
                 const int r = 31 - std::countl_zero(ranks);
-                if ((theirs >> (r + 1)) == 0) {
-                    mg[c] += passedmg[r];
-                    eg[c] += passedeg[r];
-                }
+                if ((theirs >> (r + 1)) == 0) sum.add(c, w.passed[r]);
             } else {
                 const int r = std::countr_zero(ranks);
-                if ((theirs & ((1u << r) - 1)) == 0) {
-                    mg[c] += passedmg[7 - r];
-                    eg[c] += passedeg[7 - r];
-                }
+                if ((theirs & ((1u << r) - 1)) == 0) sum.add(c, w.passed[7 - r]);
             }
         }
         for (int i = 0; i < rooks[c]; i++) {
             const int f = rookfiles[c][i];
-            if (pawnranks[c][f] == 0) {
-                if (pawnranks[o][f] == 0) {
-                    mg[c] += openfilemg;
-                    eg[c] += openfileeg;
-                } else {
-                    mg[c] += halfopenmg;
-                    eg[c] += halfopeneg;
-                }
-            }
+            if (pawnranks[c][f] == 0) sum.add(c, pawnranks[o][f] == 0 ? w.openfile : w.halfopen);
         }
     }
     if (enabled.mobility || enabled.kingattack) {
         for (int c = white; c <= black; c++) {
             const activityscore a = activity(c);
-            mg[c] += a.mg;
-            eg[c] += a.eg;
+            if (enabled.mobility)
+                for (int t = knight; t <= queen; t++) sum.add(c, w.mobility[t], a.reach[t]);
+            sum.fixed(c, a.danger, 0);
         }
     }
     if (enabled.kingshelter) {
-        // A king at home wants its pawns in front of it: the middlegame
-        // cost of each file beside it without a pawn one or two ranks up.
+        // A king at home wants its pawns in front of it: the cost of each
+        // file beside it without a pawn one or two ranks up.
         for (int c = white; c <= black; c++) {
             const int k = piecetable[c][0];
             const int kf = k & 7, rel = c == white ? k >> 4 : 7 - (k >> 4);
@@ -161,7 +128,8 @@ int evaluate(int side) {
                 const int one = c == white ? (k >> 4) + 1 : (k >> 4) - 1;
                 const int two = c == white ? (k >> 4) + 2 : (k >> 4) - 2;
                 if (ranks >> one & 1) continue;
-                mg[c] -= (two >= 0 && two < 8 && (ranks >> two & 1)) ? shelterstep : sheltermissing;
+                sum.add(c, (two >= 0 && two < 8 && (ranks >> two & 1)) ? w.shelterstep
+                                                                        : w.sheltermissing);
             }
         }
     }
@@ -169,18 +137,45 @@ int evaluate(int side) {
     // the tables alone leave the mating side no way to make progress.
     for (int c = white; c <= black; c++) {
         const int o = opponent[c];
-        if (others[o] || mg[c] - mg[o] < 400) continue;
+        if (others[o] || sum.mg[c] - sum.mg[o] < 400) continue;
         const int theirs = piecetable[o][0], ours = piecetable[c][0];
         const int tf = theirs & 7, tr = theirs >> 4;
         const int fromcentre = std::max(3 - tf, tf - 4) + std::max(3 - tr, tr - 4);
         const int apart = std::max(std::abs((ours & 7) - tf), std::abs((ours >> 4) - tr));
-        eg[c] += 20 * fromcentre + 10 * (7 - apart);
+        sum.add(c, w.edge, fromcentre);
+        sum.add(c, w.near, 7 - apart);
     }
     if (phase > fullphase) phase = fullphase;
-    const int mgscore = mg[white] - mg[black];
-    const int egscore = eg[white] - eg[black];
+    if constexpr (tracing) trace->phase = phase;
+    const int mgscore = sum.mg[white] - sum.mg[black];
+    const int egscore = sum.eg[white] - sum.eg[black];
     const int value = (mgscore * phase + egscore * (fullphase - phase)) / fullphase;
-    return (side == white ? value : -value) + tempo;
+    return (side == white ? value : -value) + 10;
+}
+
+} // namespace
+
+bool haspieces(int side) {
+    for (int k = 1; k < 16; k++) {
+        const int s = piecetable[side][k];
+        if (s >= 0 && board.squares[s].piece > pawn) return true;
+    }
+    return false;
+}
+
+int evaluate(int side) {
+    return evaluation<false>(side, nullptr);
+}
+
+int evaluatetraced(int side, evaltrace& trace) {
+    std::memset(&trace, 0, sizeof trace);
+    return evaluation<true>(side, &trace);
+}
+
+const evalweights* useweights(const evalweights* w) {
+    const evalweights* last = current;
+    current = w;
+    return last;
 }
 
 } // namespace tchess::strong
