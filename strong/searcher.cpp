@@ -68,7 +68,7 @@ int searcher::staticvalue(int tomove) {
     evalslot& e = evalcache[k & (evalslots - 1)];
     if (e.key != k) {
         e.key = k;
-        e.value = evaluate(tomove);
+        e.value = evaluate(tomove, &pawns);
     }
     return e.value;
 }

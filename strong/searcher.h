@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
 
@@ -61,6 +62,7 @@ struct searcher {
     };
     static constexpr int evalslots = 1 << 14;
     evalslot evalcache[evalslots] = {};
+    pawntable pawns; // the pawn structure of positions met, by the pawns' key
     int staticvalue(int side);
 
     // Ply of the position the search starts from, on the game's count.
