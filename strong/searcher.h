@@ -69,6 +69,8 @@ struct searcher {
     int rootply = 0;
 
     void clearhistory();
+    // Forgets the cached static values: for a change of weight table.
+    void clearvalues();
     // Loads the game's keys since the last irreversible move.
     void loadgame(int rootside);
 

@@ -1,5 +1,5 @@
 // tchess-selfplay [--ms=N] [--nodes=N] [--first=I] [--count=N] [--random=N]
-//                 [--suite=EPD] [--self] [--positions=FILE]
+//                 [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE]
 //                 [--without=TECHNIQUE]...:
 // the strong style against the classic one inside one process, or with
 // --without (or --self) against itself with those techniques turned off
@@ -7,6 +7,8 @@
 // that neither learns from the other's searches). --nodes limits each
 // move to N nodes instead of a clock, so that a run plays the same games
 // every time. --suite takes the openings from an EPD file's positions.
+// --weights gives the opponent the strong evaluation with the weight
+// table of FILE (as tchess-tune writes it) instead of the built-in one.
 // --positions appends the quiet positions of every game to FILE, one a
 // line as a FEN followed by the game's result for White (1, 0.5 or 0):
 // the data the evaluation is tuned on. Each move is searched for N
@@ -33,8 +35,11 @@
 #include "search/search.h"
 #include "search/transtable.h"
 #include "strong/play.h"
+#include "strong/evaluate.h"
 #include "strong/techniques.h"
 #include "strong/tt.h"
+#include "strong/weightsfile.h"
+#include "strong/weighttable.h"
 
 namespace {
 
@@ -59,6 +64,8 @@ const char* without[16];
 int nwithout = 0;
 int randomopenings = 0;
 bool selfgames = false;
+tchess::strong::evalweights otherweights;
+bool otherweighted = false;
 int64_t movenodes = 0;
 
 // Openings read from an EPD suite, as FEN text.
@@ -152,6 +159,8 @@ int playgame(int o, int strongside, int64_t ms) {
         if (nwithout || selfgames) {
             style = playstyle::strong;
             strong::enabled = strong::techniques{};
+            if (otherweighted)
+                strong::useweights(side == strongside ? &strong::weighttable : &otherweights);
             if (side != strongside)
                 for (int i = 0; i < nwithout; i++) strong::disable(without[i]);
             strongnewgame();
@@ -209,7 +218,14 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--positions=", 12) &&
                  (positionsfile = std::fopen(argv[i] + 12, "a")))
             continue;
-        else if (!std::strcmp(argv[i], "--self")) {
+        else if (!std::strncmp(argv[i], "--weights=", 10)) {
+            if (!tchess::strong::readweights(argv[i] + 10, otherweights)) {
+                std::fprintf(stderr, "tchess-selfplay: no weight table in %s\n", argv[i] + 10);
+                return 2;
+            }
+            otherweighted = selfgames = true;
+            tchess::strong::sethashsize(4);
+        } else if (!std::strcmp(argv[i], "--self")) {
             selfgames = true;
             tchess::strong::sethashsize(4);
         }
@@ -221,7 +237,7 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr,
                          "usage: tchess-selfplay [--ms=N] [--nodes=N] [--first=I] [--count=N] "
-                         "[--random=N] [--suite=EPD] [--self] [--positions=FILE] "
+                         "[--random=N] [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE] "
                          "[--without=TECHNIQUE]...\n");
             return 2;
         }
@@ -235,7 +251,7 @@ int main(int argc, char** argv) {
     for (int o = first; o < first + count && o < last; o++) {
         // Against itself with nothing turned off, the colours swapped would
         // replay the same game.
-        const int lastside = selfgames && !nwithout ? tchess::white : tchess::black;
+        const int lastside = selfgames && !nwithout && !otherweighted ? tchess::white : tchess::black;
         for (int strongside = tchess::white; strongside <= lastside; strongside++) {
             const int r = playgame(o, strongside, ms);
             if (positionsfile) {
