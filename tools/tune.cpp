@@ -1,17 +1,21 @@
-// tchess-tune [--epochs=N] [--rate=R] [--min=N] [--out=FILE] DATA...: fits the
-// strong evaluation's weights to game results (Texel's method). DATA are
+// tchess-tune [--epochs=N] [--rate=R] [--min=N] [--fix=FIELD]... [--from=TABLE]
+//             [--out=FILE] DATA...: fits the strong evaluation's weights,
+// from the built-in table or the one --from reads, to game results
+// (Texel's method). DATA are
 // the files tchess-selfplay --positions writes: a FEN and White's result
 // (1, 0.5, 0) a line. Each position is evaluated once with a trace, so its
 // value is a known linear function of the table; the scaling constant K
 // of the sigmoid is fitted first, then every weight at once by full-batch
 // gradient descent (Adam) on the mean squared error between
-// sigmoid(K·value) and the result. Prints the error before and after, and
+// sigmoid(K·value) and the result, stopping at the table that fits the
+// held-out tenth of the games best. Prints the error before and after, and
 // writes the rounded table as source (default: strong/weighttable.h) to be
 // built in. Deterministic: the same data gives the same table.
 //
 // Left as they are: the weights that steer a won ending to the mate (the
 // result of such a game says nothing about them), and those counted in
-// fewer than --min positions (default 200), which the data cannot judge.
+// fewer than --min positions (default 200), which the data cannot judge,
+// and every field named by a --fix (a name of strong/weights.h).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,6 +31,7 @@
 #include "search/transtable.h"
 #include "strong/evaluate.h"
 #include "strong/weights.h"
+#include "strong/weightsfile.h"
 #include "strong/weighttable.h"
 
 namespace {
@@ -190,13 +195,21 @@ void writetable(const char* path, const std::vector<double>& w) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int epochs = 2000, minimum = 200;
-    double rate = 1.0;
+    int epochs = 400, minimum = 200;
+    double rate = 0.5;
     const char* out = "strong/weighttable.h";
-    std::vector<const char*> files;
+    std::vector<const char*> files, fixedfields;
+    evalweights initial = weighttable;
     for (int i = 1; i < argc; i++) {
         if (!std::strncmp(argv[i], "--epochs=", 9))
             epochs = std::atoi(argv[i] + 9);
+        else if (!std::strncmp(argv[i], "--from=", 7)) {
+            if (!readweights(argv[i] + 7, initial)) {
+                std::fprintf(stderr, "tchess-tune: no weight table in %s\n", argv[i] + 7);
+                return 2;
+            }
+        } else if (!std::strncmp(argv[i], "--fix=", 6))
+            fixedfields.push_back(argv[i] + 6);
         else if (!std::strncmp(argv[i], "--min=", 6))
             minimum = std::atoi(argv[i] + 6);
         else if (!std::strncmp(argv[i], "--rate=", 7))
@@ -204,8 +217,8 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--out=", 6))
             out = argv[i] + 6;
         else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: tchess-tune [--epochs=N] [--rate=R] [--min=N] [--out=FILE] "
-                         "DATA...\n");
+            std::fprintf(stderr, "usage: tchess-tune [--epochs=N] [--rate=R] [--min=N] [--fix=FIELD]... "
+                         "[--from=TABLE] [--out=FILE] DATA...\n");
             return 2;
         } else
             files.push_back(argv[i]);
@@ -232,8 +245,8 @@ int main(int argc, char** argv) {
 
     std::vector<double> w(2 * nweights);
     for (int i = 0; i < nweights; i++) {
-        w[2 * i] = weightarray(weighttable)[i].mg;
-        w[2 * i + 1] = weightarray(weighttable)[i].eg;
+        w[2 * i] = weightarray(initial)[i].mg;
+        w[2 * i + 1] = weightarray(initial)[i].eg;
     }
     // Which weights the fit may move.
     std::vector<int> seen(nweights, 0);
@@ -244,8 +257,9 @@ int main(int argc, char** argv) {
         free[i] = seen[i] >= minimum;
         nfree += free[i];
     }
+    for (const char* name : steering) fixedfields.push_back(name);
     for (const weightfield& field : weightfields)
-        for (const char* name : steering)
+        for (const char* name : fixedfields)
             if (!std::strcmp(field.name, name))
                 for (int i = field.first; i < field.first + field.count; i++) {
                     if (free[i]) nfree--;
@@ -262,6 +276,9 @@ int main(int argc, char** argv) {
     const size_t n = w.size();
     std::vector<double> grad(n), m(n, 0), v(n, 0);
     const double b1 = 0.9, b2 = 0.999;
+    std::vector<double> best(w);
+    double bestheld = heldbefore;
+    int bestepoch = 0;
     for (int epoch = 1; epoch <= epochs; epoch++) {
         std::fill(grad.begin(), grad.end(), 0);
         for (const sample& s : samples) {
@@ -282,13 +299,25 @@ int main(int argc, char** argv) {
             const double vh = v[i] / (1 - std::pow(b2, epoch));
             w[i] -= rate * mh / (std::sqrt(vh) + 1e-12);
         }
-        if (epoch % 100 == 0 || epoch == epochs)
-            std::printf("epoch %d: error %.6f, held out %.6f (%.1f s)\n", epoch, error(k, w),
-                        error(k, w, true), seconds());
+        // The games' results are few against the weights: past a point
+        // the fit learns those games, not chess. The table kept is the
+        // one the held-out games like best.
+        if (epoch % 10 == 0 || epoch == epochs) {
+            const double held = error(k, w, true);
+            if (held < bestheld) {
+                bestheld = held;
+                best = w;
+                bestepoch = epoch;
+            }
+            if (epoch % 100 == 0 || epoch == epochs)
+                std::printf("epoch %d: error %.6f, held out %.6f (%.1f s)\n", epoch, error(k, w),
+                            held, seconds());
+        }
         std::fflush(stdout);
     }
+    std::printf("kept epoch %d\n", bestepoch);
     // The table holds whole centipawns: the error of what is written.
-    std::vector<double> rounded(w);
+    std::vector<double> rounded(best);
     for (double& x : rounded) x = std::round(x);
     std::printf("error before %.6f, after %.6f (rounded); held out %.6f, after %.6f; "
                 "%zu positions, %.1f s\n",
