@@ -87,9 +87,7 @@ activityscore activity(int side) {
         }
         if (t == queen) queen_ = true;
         const int reach = count(reached & ~guarded & ~own);
-        if (enabled.mobility) {
-            a.reach[t] += reach - typical[t];
-        }
+        if (enabled.mobility) { a.reach[t] += reach - typical[t]; }
         if (const uint64_t hits = reached & zone) {
             attackers++;
             units += attackweight[t] * count(hits);

@@ -27,8 +27,7 @@ const evalweights* current = &weighttable;
 // Middlegame and endgame sums by colour; with a trace, every weight added
 // is also counted there, so that the tuner sees the same sum as a linear
 // function of the table.
-template <bool tracing>
-struct sums {
+template <bool tracing> struct sums {
     const evalweights& w;
     evaltrace* trace;
     int mg[3] = {0, 0, 0}, eg[3] = {0, 0, 0};
@@ -98,8 +97,7 @@ int scale(const material& m, int ahead) {
     return 64;
 }
 
-template <bool tracing>
-int evaluation(int side, pawntable* pawns, evaltrace* trace) {
+template <bool tracing> int evaluation(int side, pawntable* pawns, evaltrace* trace) {
     const evalweights& w = *current;
     sums<tracing> sum{w, trace};
     const square* b = board.squares;
@@ -198,7 +196,8 @@ int evaluation(int side, pawntable* pawns, evaltrace* trace) {
                 (onboard(behind - 1) && b[behind - 1].piece == pawn && b[behind - 1].color == c) ||
                 (onboard(behind + 1) && b[behind + 1].piece == pawn && b[behind + 1].color == c);
             if (!guarded) continue;
-            const unsigned chasers = (f > 0 ? pawnranks[o][f - 1] : 0) | (f < 7 ? pawnranks[o][f + 1] : 0);
+            const unsigned chasers =
+                (f > 0 ? pawnranks[o][f - 1] : 0) | (f < 7 ? pawnranks[o][f + 1] : 0);
             const unsigned ahead = c == white ? chasers >> (r + 1) : chasers & ((1u << r) - 1);
             if (!ahead) sum.add(c, w.outpost);
         }
@@ -226,7 +225,7 @@ int evaluation(int side, pawntable* pawns, evaltrace* trace) {
                 const int two = c == white ? (k >> 4) + 2 : (k >> 4) - 2;
                 if (ranks >> one & 1) continue;
                 sum.add(c, (two >= 0 && two < 8 && (ranks >> two & 1)) ? w.shelterstep
-                                                                        : w.sheltermissing);
+                                                                       : w.sheltermissing);
             }
         }
     }

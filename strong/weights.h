@@ -14,30 +14,30 @@ struct score {
 };
 
 struct evalweights {
-    score material[7];  // by piece type; the king's is unused
-    score pst[7][64];   // by type and square, rank 8 first, for White
+    score material[7]; // by piece type; the king's is unused
+    score pst[7][64];  // by type and square, rank 8 first, for White
     score bishoppair;
-    score passed[8];    // the most advanced pawn of a file with no enemy pawn ahead, by rank
-    score passedfree[8]; // ... with nothing in its way, by rank
+    score passed[8];       // the most advanced pawn of a file with no enemy pawn ahead, by rank
+    score passedfree[8];   // ... with nothing in its way, by rank
     score passedprotected; // ... guarded by a pawn
     score passedtheirking; // ... per step of the enemy king from its next square, times its rank
     score passedourking;   // ... and of the own king
-    score doubled;      // each pawn of a file beyond the first
-    score isolated;     // each pawn with no own pawn on a neighbouring file
-    score backward;     // the rearmost pawn of a file that no pawn can guard, its step guarded
-    score openfile;     // a rook on a file without pawns
-    score halfopen;     // a rook on a file without own pawns
-    score rookseventh;  // a rook on the seventh rank with the enemy king or pawns on the eighth or seventh
-    score outpost;      // a knight on the 4th to 6th rank, guarded by a pawn, that no pawn can chase
-    score mobility[7];  // each safe square beyond the typical count, by type
-    score shelterstep;  // a king at home whose pawn in front has stepped forward
+    score doubled;         // each pawn of a file beyond the first
+    score isolated;        // each pawn with no own pawn on a neighbouring file
+    score backward;        // the rearmost pawn of a file that no pawn can guard, its step guarded
+    score openfile;        // a rook on a file without pawns
+    score halfopen;        // a rook on a file without own pawns
+    score rookseventh;     // on the seventh, with enemy pawns there or their king on the eighth
+    score outpost;     // a knight on the 4th to 6th rank, guarded by a pawn, that no pawn can chase
+    score mobility[7]; // each safe square beyond the typical count, by type
+    score shelterstep; // a king at home whose pawn in front has stepped forward
     score sheltermissing; // ... or is gone
     score kingopenfile;   // a file without pawns next to the king, or its own
     score kinghalfopen;   // ... without own pawns
     score tempo;          // the side to move
-    score edge;         // the bare king one step farther from the centre
-    score near;         // the mating king one step nearer to it
-    score corner;       // with bishop and knight: the bare king a step nearer a corner of the bishop's colour
+    score edge;           // the bare king one step farther from the centre
+    score near;           // the mating king one step nearer to it
+    score corner;         // bishop and knight: the bare king nearer a corner it can be mated in
 };
 
 // Each field, as a run of pairs from the start of the table.
@@ -46,8 +46,8 @@ struct weightfield {
     int first, count, columns; // columns: 0 for a single pair, else pairs per line
 };
 
-#define TCHESS_WEIGHT(field, n, cols) \
-    {#field, static_cast<int>(offsetof(evalweights, field) / sizeof(score)), n, cols}
+#define TCHESS_WEIGHT(field, n, cols)                                                              \
+    { #field, static_cast < int>(offsetof(evalweights, field) / sizeof(score)), n, cols }
 constexpr weightfield weightfields[] = {
     TCHESS_WEIGHT(material, 7, 7),
     TCHESS_WEIGHT(pst, 7 * 64, 8),

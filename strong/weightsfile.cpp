@@ -28,7 +28,8 @@ bool readweights(const char* path, evalweights& out) {
         const char c = text[i];
         if (c == ';') break;
         if (std::isdigit(static_cast<unsigned char>(c)) ||
-            (c == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            (c == '-' && i + 1 < text.size() &&
+             std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
             char* end = nullptr;
             const long v = std::strtol(text.c_str() + i, &end, 10);
             if (n == 2 * nweights) return false;

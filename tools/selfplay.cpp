@@ -34,8 +34,8 @@
 #include "search/repetition.h"
 #include "search/search.h"
 #include "search/transtable.h"
-#include "strong/play.h"
 #include "strong/evaluate.h"
+#include "strong/play.h"
 #include "strong/techniques.h"
 #include "strong/tt.h"
 #include "strong/weightsfile.h"
@@ -228,9 +228,8 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--self")) {
             selfgames = true;
             tchess::strong::sethashsize(4);
-        }
-        else if (!std::strncmp(argv[i], "--without=", 10) && nwithout < 16 &&
-                 tchess::strong::disable(argv[i] + 10)) {
+        } else if (!std::strncmp(argv[i], "--without=", 10) && nwithout < 16 &&
+                   tchess::strong::disable(argv[i] + 10)) {
             without[nwithout++] = argv[i] + 10;
             tchess::strong::enabled = tchess::strong::techniques{};
             tchess::strong::sethashsize(4);
@@ -251,7 +250,8 @@ int main(int argc, char** argv) {
     for (int o = first; o < first + count && o < last; o++) {
         // Against itself with nothing turned off, the colours swapped would
         // replay the same game.
-        const int lastside = selfgames && !nwithout && !otherweighted ? tchess::white : tchess::black;
+        const int lastside =
+            selfgames && !nwithout && !otherweighted ? tchess::white : tchess::black;
         for (int strongside = tchess::white; strongside <= lastside; strongside++) {
             const int r = playgame(o, strongside, ms);
             if (positionsfile) {

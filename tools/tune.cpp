@@ -217,7 +217,8 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(argv[i], "--out=", 6))
             out = argv[i] + 6;
         else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: tchess-tune [--epochs=N] [--rate=R] [--min=N] [--fix=FIELD]... "
+            std::fprintf(stderr,
+                         "usage: tchess-tune [--epochs=N] [--rate=R] [--min=N] [--fix=FIELD]... "
                          "[--from=TABLE] [--out=FILE] DATA...\n");
             return 2;
         } else

@@ -112,8 +112,7 @@ TEST(StrongEvaluation, TraceGivesTheValueFromTheTable) {
             mg += trace.coef[i] * w[i].mg;
             eg += trace.coef[i] * w[i].eg;
         }
-        const double white =
-            (mg * trace.phase + eg * (24 - trace.phase)) / 24 * trace.scale / 64;
+        const double white = (mg * trace.phase + eg * (24 - trace.phase)) / 24 * trace.scale / 64;
         EXPECT_NEAR(white, side == tchess::white ? value : -value, 2.0) << fen;
     }
 }
@@ -124,21 +123,21 @@ struct endingcase {
 };
 
 const endingcase endings[] = {
-    {"8/8/3k4/8/8/8/8/4K3 w - - 0 1", 0},          // KK
-    {"8/8/3k4/8/8/2N5/8/4K3 b - - 0 1", 0},        // KNK
-    {"8/8/3k4/2b5/8/8/8/4K3 w - - 0 1", 0},        // KBK
-    {"8/8/3k4/8/8/2NN4/8/4K3 w - - 0 1", 0},       // KNNK
-    {"8/8/3k1b2/8/8/2B5/8/4K3 w - - 0 1", 0},      // bishops of one colour
-    {"8/8/3kb3/8/8/2B5/8/4K3 w - - 0 1", 16},      // of both colours: no pawns, nothing ahead
-    {"8/8/3k4/8/8/2BB4/8/4K3 w - - 0 1", 64},      // two bishops win
-    {"8/8/3k4/8/8/2NB4/8/4K3 w - - 0 1", 64},      // bishop and knight win
-    {"8/8/3k4/8/8/2P5/8/4K3 w - - 0 1", 64},       // a pawn can queen
-    {"8/8/3k4/8/8/8/7R/4K3 w - - 0 1", 64},       // KRK
-    {"8/3k4/8/2b5/8/8/7R/3K4 w - - 0 1", 16},     // KR v KB: a minor ahead, no pawns
-    {"8/3k4/8/2r5/8/8/7R/3KB3 w - - 0 1", 16},    // KRB v KR
-    {"r7/3k4/8/8/8/8/7Q/3K4 w - - 0 1", 64},      // KQ v KR: more than a minor
-    {"8/4kb2/8/3p4/3P4/4B3/1P2K3/8 w - - 0 1", 32}, // bishops of opposite colours
-    {"8/4k3/5b2/3p4/3P4/4B3/1P2K3/8 w - - 0 1", 64}, // of one colour, a pawn up
+    {"8/8/3k4/8/8/8/8/4K3 w - - 0 1", 0},             // KK
+    {"8/8/3k4/8/8/2N5/8/4K3 b - - 0 1", 0},           // KNK
+    {"8/8/3k4/2b5/8/8/8/4K3 w - - 0 1", 0},           // KBK
+    {"8/8/3k4/8/8/2NN4/8/4K3 w - - 0 1", 0},          // KNNK
+    {"8/8/3k1b2/8/8/2B5/8/4K3 w - - 0 1", 0},         // bishops of one colour
+    {"8/8/3kb3/8/8/2B5/8/4K3 w - - 0 1", 16},         // of both colours: no pawns, nothing ahead
+    {"8/8/3k4/8/8/2BB4/8/4K3 w - - 0 1", 64},         // two bishops win
+    {"8/8/3k4/8/8/2NB4/8/4K3 w - - 0 1", 64},         // bishop and knight win
+    {"8/8/3k4/8/8/2P5/8/4K3 w - - 0 1", 64},          // a pawn can queen
+    {"8/8/3k4/8/8/8/7R/4K3 w - - 0 1", 64},           // KRK
+    {"8/3k4/8/2b5/8/8/7R/3K4 w - - 0 1", 16},         // KR v KB: a minor ahead, no pawns
+    {"8/3k4/8/2r5/8/8/7R/3KB3 w - - 0 1", 16},        // KRB v KR
+    {"r7/3k4/8/8/8/8/7Q/3K4 w - - 0 1", 64},          // KQ v KR: more than a minor
+    {"8/4kb2/8/3p4/3P4/4B3/1P2K3/8 w - - 0 1", 32},   // bishops of opposite colours
+    {"8/4k3/5b2/3p4/3P4/4B3/1P2K3/8 w - - 0 1", 64},  // of one colour, a pawn up
     {"8/4kb2/8/3p4/3P4/4B3/1P2K3/3R4 w - - 0 1", 64}, // opposite, with a rook beside
 };
 
@@ -149,9 +148,7 @@ TEST(StrongEvaluation, EndingsAreScaledOrDrawn) {
             const int side = setup(fen);
             const int value = strong::evaluatetraced(side, trace);
             EXPECT_EQ(trace.scale, c.scale) << fen;
-            if (c.scale == 0) {
-                EXPECT_EQ(value, 0) << fen;
-            }
+            if (c.scale == 0) { EXPECT_EQ(value, 0) << fen; }
         }
     }
 }
