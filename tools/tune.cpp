@@ -3,7 +3,8 @@
 // from the built-in table or the one --from reads, to game results
 // (Texel's method). DATA are
 // the files tchess-selfplay --positions writes: a FEN and White's result
-// (1, 0.5, 0) a line. Each position is evaluated once with a trace, so its
+// (1, 0.5, 0) a line, of which those whose quiescence value is their
+// static value are kept. Each position is evaluated once with a trace, so its
 // value is a known linear function of the table; the scaling constant K
 // of the sigmoid is fitted first, then every weight at once by full-batch
 // gradient descent (Adam) on the mean squared error between
@@ -28,8 +29,12 @@
 
 #include "frontend/gameloop.h"
 #include "position/position.h"
+#include "search/limits.h"
+#include "search/search.h"
 #include "search/transtable.h"
 #include "strong/evaluate.h"
+#include "strong/searcher.h"
+#include "strong/tt.h"
 #include "strong/weights.h"
 #include "strong/weightsfile.h"
 #include "strong/weighttable.h"
@@ -57,6 +62,30 @@ const char* const steering[] = {"edge", "near", "corner"};
 std::vector<entry> entries;
 std::vector<sample> samples;
 
+// Positions where the quiescence search finds more than the static value
+// (an exchange under way, a check) are left out: a static value cannot be
+// judged on them.
+strong::searcher* quiescence = nullptr;
+long unquiet = 0;
+
+bool quiet(int side, int value) {
+    if (!quiescence) {
+        quiescence = new strong::searcher;
+        quiescence->clearhistory();
+        ensurehash();
+    }
+    limits = searchlimits{};
+    stopsearch = 0;
+    startclock();
+    armpoll();
+    strong::searcher& q = *quiescence;
+    q.side = side;
+    q.nodes = 0;
+    q.stopped = false;
+    q.loadgame(side);
+    return strong::qsearch(q, -strong::infinite, strong::infinite, 0) == value;
+}
+
 bool load(const char* path, int& mismatches) {
     std::FILE* f = std::fopen(path, "r");
     if (!f) return false;
@@ -77,6 +106,10 @@ bool load(const char* path, int& mismatches) {
         if (!side) continue;
         const int value = evaluatetraced(side, t);
         if (t.scale == 0) continue; // a known draw: no weight changes it
+        if (!quiet(side, value)) {
+            unquiet++;
+            continue;
+        }
         sample s;
         s.first = static_cast<uint32_t>(entries.size());
         s.result = result;
@@ -240,9 +273,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tchess-tune: no positions\n");
         return 1;
     }
-    std::printf("%zu positions, %zu weight counts, %d traced values off by more than rounding "
-                "(%.1f s)\n",
-                samples.size(), entries.size(), mismatches, seconds());
+    std::printf("%zu positions (%ld not quiet left out), %zu weight counts, %d traced values off "
+                "by more than rounding (%.1f s)\n",
+                samples.size(), unquiet, entries.size(), mismatches, seconds());
 
     std::vector<double> w(2 * nweights);
     for (int i = 0; i < nweights; i++) {
