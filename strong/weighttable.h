@@ -1,6 +1,6 @@
 // The strong evaluation's weights, middlegame and endgame; names and shapes
-// in strong/weights.h. Written by tchess-tune from a fit to the engine's own
-// games (see the README); edit by hand only to try a change.
+// in strong/weights.h. Written by tchess-tune (see the README: Tuning the
+// Strong evaluation); the commit that wrote it says what it was fitted on.
 #pragma once
 
 #include "strong/weights.h"

@@ -185,8 +185,8 @@ void writetable(const char* path, const std::vector<double>& w) {
     }
     std::fprintf(f,
                  "// The strong evaluation's weights, middlegame and endgame; names and shapes\n"
-                 "// in strong/weights.h. Written by tchess-tune from a fit to the engine's own\n"
-                 "// games (see the README); edit by hand only to try a change.\n"
+                 "// in strong/weights.h. Written by tchess-tune (see the README: Tuning the\n"
+                 "// Strong evaluation); the commit that wrote it says what it was fitted on.\n"
                  "#pragma once\n\n#include \"strong/weights.h\"\n\nnamespace tchess::strong {\n\n"
                  "// clang-format off\nconstexpr evalweights weighttable = {\n");
     auto pair = [&](int i) {
