@@ -10,9 +10,7 @@ namespace tchess::strong {
 
 namespace {
 
-// Per reachable square beyond a typical count, by type.
-constexpr int mobilitymg[7] = {0, 0, 4, 5, 2, 1, 0};
-constexpr int mobilityeg[7] = {0, 0, 4, 5, 4, 2, 0};
+// Reachable squares a piece of each type counts from.
 constexpr int typical[7] = {0, 0, 4, 6, 6, 12, 0};
 // Weight of one attacked square next to the enemy king, by type.
 constexpr int attackweight[7] = {0, 0, 2, 2, 3, 5, 0};
@@ -89,10 +87,7 @@ activityscore activity(int side) {
         }
         if (t == queen) queen_ = true;
         const int reach = count(reached & ~guarded & ~own);
-        if (enabled.mobility) {
-            a.mg += mobilitymg[t] * (reach - typical[t]);
-            a.eg += mobilityeg[t] * (reach - typical[t]);
-        }
+        if (enabled.mobility) { a.reach[t] += reach - typical[t]; }
         if (const uint64_t hits = reached & zone) {
             attackers++;
             units += attackweight[t] * count(hits);
@@ -102,7 +97,7 @@ activityscore activity(int side) {
     // more with the queen among them.
     if (attackers >= 2 && enabled.kingattack) {
         int danger = units * units / (queen_ ? 2 : 6);
-        a.mg += danger < 400 ? danger : 400;
+        a.danger = danger < 400 ? danger : 400;
     }
     return a;
 }

@@ -7,10 +7,11 @@
 namespace tchess::strong {
 
 struct activityscore {
-    int mg = 0, eg = 0;
+    int reach[7] = {}; // safe squares beyond the typical count, summed by type
+    int danger = 0;    // the attack on the enemy king, a middlegame bonus
 };
 
-// The activity of `side`'s pieces, as a bonus for `side`.
+// The activity of `side`'s pieces, for `side`.
 activityscore activity(int side);
 
 } // namespace tchess::strong

@@ -35,7 +35,10 @@ int lastdepth() {
 
 void strongnewgame() {
     strong::clearhash();
-    if (engine) engine->clearhistory();
+    if (engine) {
+        engine->clearhistory();
+        engine->clearvalues();
+    }
 }
 
 int strongbestmove(int side) {

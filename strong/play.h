@@ -35,8 +35,8 @@ extern playstyle style;
 // findbestmove or strongbestmove, by `style`.
 int thinkbestmove(int side);
 
-// Forgets everything the strong search learnt (table, history): for a new
-// game. Allocates nothing.
+// Forgets everything the strong search learnt (table, history, cached
+// values): for a new game, or a new weight table. Allocates nothing.
 void strongnewgame();
 
 } // namespace tchess

@@ -74,7 +74,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
 
     if (!root) {
         if (board.flags.ply - board.flags.irrevply >= 100 || s.repeated()) return 0;
-        if (ply >= maxply - 1 || board.flags.ply >= maxplies - 2) return evaluate(us);
+        if (ply >= maxply - 1 || board.flags.ply >= maxplies - 2) return evaluate(us, &s.pawns);
         // No mate found further on can beat one already in hand nearer.
         alpha = std::max(alpha, -mate + ply);
         beta = std::min(beta, mate - ply - 1);

@@ -32,7 +32,7 @@ int qsearch(searcher& s, int alpha, int beta, int ply) {
     if (countnode(s)) return 0;
     if (ply > s.seldepth) s.seldepth = ply;
     const int us = s.side;
-    if (ply >= maxply - 1 || board.flags.ply >= maxplies - 2) return evaluate(us);
+    if (ply >= maxply - 1 || board.flags.ply >= maxplies - 2) return evaluate(us, &s.pawns);
     const bool pvnode = beta - alpha > 1;
     const bool inCheck = inlined::incheck(us, piecetable[us][0]) != 0;
 

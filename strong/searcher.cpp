@@ -16,6 +16,10 @@ void searcher::clearhistory() {
     for (plyentry& e : stack) e.killers[0] = e.killers[1] = 0;
 }
 
+void searcher::clearvalues() {
+    std::memset(evalcache, 0, sizeof evalcache);
+}
+
 namespace {
 
 // Whether `m`, recorded as the game move from the position before, can be
@@ -68,7 +72,7 @@ int searcher::staticvalue(int tomove) {
     evalslot& e = evalcache[k & (evalslots - 1)];
     if (e.key != k) {
         e.key = k;
-        e.value = evaluate(tomove);
+        e.value = evaluate(tomove, &pawns);
     }
     return e.value;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
 
@@ -61,12 +62,15 @@ struct searcher {
     };
     static constexpr int evalslots = 1 << 14;
     evalslot evalcache[evalslots] = {};
+    pawntable pawns; // the pawn structure of positions met, by the pawns' key
     int staticvalue(int side);
 
     // Ply of the position the search starts from, on the game's count.
     int rootply = 0;
 
     void clearhistory();
+    // Forgets the cached static values: for a change of weight table.
+    void clearvalues();
     // Loads the game's keys since the last irreversible move.
     void loadgame(int rootside);
 
