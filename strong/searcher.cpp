@@ -80,7 +80,9 @@ int searcher::staticvalue(int tomove) {
 bool searcher::repeated() const {
     const int p = board.flags.ply;
     const uint64_t k = keys[p];
-    for (int i = p - 4; i >= board.flags.irrevply; i -= 2)
+    // A set-up clock may reach back before the first record.
+    const int low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
+    for (int i = p - 4; i >= low; i -= 2)
         if (keys[i] == k) return true;
     return false;
 }
