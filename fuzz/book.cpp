@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         positions[i].at = state::take();
         positions[i].key = bookkey(positions[i].side);
     }
-    scratch = "/tmp/tchess-fuzz-book-" + std::to_string(getpid()) + ".bin";
+    // The system's scratch folder ($TMPDIR when set), one file per process.
+    scratch = (std::filesystem::temp_directory_path() /
+               ("tchess-fuzz-book-" + std::to_string(getpid()) + ".bin"))
+                  .string();
     return 0;
 }
 

@@ -91,14 +91,14 @@ class EngineSpec:
 
 
 class Engine:
-    def __init__(self, spec, log):
-        self.spec, self.name, self.log = spec, spec.name, log
+    def __init__(self, setup, log):
+        self.setup, self.name, self.log = setup, setup.name, log
         try:
-            self.proc = subprocess.Popen(spec.cmd, cwd=spec.dir, stdin=subprocess.PIPE,
+            self.proc = subprocess.Popen(setup.cmd, cwd=setup.dir, stdin=subprocess.PIPE,
                                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                          text=True, bufsize=1, errors="replace")
         except OSError as e:
-            raise EngineFault("crash", f"cannot start {spec.cmd[0]!r}: {e}") from None
+            raise EngineFault("crash", f"cannot start {setup.cmd[0]!r}: {e}") from None
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -182,8 +182,8 @@ def _limits_text_uci(limits, clocks):
 class UciEngine(Engine):
     INFO = re.compile(r"\bdepth (\d+)\b.*?\bscore (cp|mate) (-?\d+)")
 
-    def __init__(self, spec, log):
-        super().__init__(spec, log)
+    def __init__(self, setup, log):
+        super().__init__(setup, log)
         self.send("uci")
         offered = {}
         deadline = time.monotonic() + STARTUP_TIMEOUT
@@ -197,7 +197,7 @@ class UciEngine(Engine):
                 offered[m.group(1).lower()] = m.group(1)
             if line.strip() == "uciok":
                 break
-        for name, value in spec.options:
+        for name, value in setup.options:
             if name.lower() not in offered:
                 raise EngineFault("protocol error", f"offers no option {name!r}")
             self.send(f"setoption name {offered[name.lower()]} value {value}")
@@ -264,8 +264,8 @@ class XboardEngine(Engine):
     THINKING = re.compile(r"^\s*(\d+)[.&+]?\s+(-?\d+)\s+(\d+)\s+(\d+)")
     RESULT = re.compile(r"^(1-0|0-1|1/2-1/2)\s*(\{.*\})?")
 
-    def __init__(self, spec, log):
-        super().__init__(spec, log)
+    def __init__(self, setup, log):
+        super().__init__(setup, log)
         self.features = {"ping": "0", "setboard": "0", "usermove": "0", "colors": "1",
                          "reuse": "1", "time": "1", "san": "0"}
         self.options = []
@@ -274,7 +274,7 @@ class XboardEngine(Engine):
         self.send("protover 2")
         self._negotiate()
         offered = {self._option_name(o).lower(): self._option_name(o) for o in self.options}
-        for name, value in spec.options:
+        for name, value in setup.options:
             if name.lower() not in offered:
                 raise EngineFault("protocol error", f"offers no option {name!r}")
             self.send(f"option {offered[name.lower()]}={value}")

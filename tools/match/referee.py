@@ -121,12 +121,12 @@ class PerftReferee:
         pass
 
 
-def make_referee(spec):
+def make_referee(choice):
     """'stockfish', 'stockfish=/path', or 'perft=/path/to/tchess-perft'."""
-    kind, _, path = spec.partition("=")
+    kind, _, path = choice.partition("=")
     if kind == "stockfish":
         from engine import find_program
         return StockfishReferee(path or find_program("stockfish"))
     if kind == "perft":
         return PerftReferee(path or "tchess-perft")
-    raise RefereeError(f"unknown referee {spec!r} (stockfish[=PATH] or perft=PATH)")
+    raise RefereeError(f"unknown referee {choice!r} (stockfish[=PATH] or perft=PATH)")
