@@ -206,7 +206,9 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
             if (piece < script_pieces.size() && offset == p.size()) {
                 piece++;
                 offset = 0;
-                if (options.interrupt) stage = waiting;
+                // No interrupt after the last line: the process may still
+                // look blocked in the read that is about to return it.
+                if (options.interrupt && piece < script_pieces.size()) stage = waiting;
                 nextwrite = clock::now() + pausetime;
             }
         }

@@ -211,6 +211,11 @@ class Page:
         """Plays the player's move by clicks (or a drag); a promotion's
         piece is chosen in the page's chooser."""
         before = len(self.history())
+        # A square is pressed once its piece is drawn: the board draws its
+        # pieces anew after the last move's slide, and a press before that
+        # finds no piece to lift (a warning in the browser's console).
+        self.wait(f"a piece is drawn on {uci[:2]}",
+                  lambda: self.count(f"#board .pieces-layer g[data-square='{uci[:2]}']") > 0)
         if drag:
             self.drag(uci[:2], uci[2:4])
         else:
