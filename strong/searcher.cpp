@@ -78,12 +78,22 @@ int searcher::staticvalue(int tomove) {
 }
 
 bool searcher::repeated() const {
+    // A position met again inside the search is a draw: the side that went
+    // back to it could do so again. One the game met only once before the
+    // root is not: the opponent need not repeat it, and counting it as a
+    // draw made lost positions look level. Twice before is the third time.
     const int p = board.flags.ply;
     const uint64_t k = keys[p];
     // A set-up clock may reach back before the first record.
     const int low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
+    // The root side is pessimistic about a position met once before the
+    // root when the opponent steers into it (the opponent may repeat it
+    // for real), never when it steers there itself: a winning side keeps
+    // making progress and a losing one finds no draw that is not there.
+    const bool opponentmoved = (p - rootply) % 2 == 0;
+    int before = 0;
     for (int i = p - 4; i >= low; i -= 2)
-        if (keys[i] == k) return true;
+        if (keys[i] == k && (i >= rootply || ++before == 2 || opponentmoved)) return true;
     return false;
 }
 

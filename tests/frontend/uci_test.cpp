@@ -245,19 +245,25 @@ TEST_P(NoMove, BestmoveIsTheNullMove) {
 INSTANTIATE_TEST_SUITE_P(Uci, NoMove, ::testing::ValuesIn(ends),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// Black, lost, can bring back a position of the game: with the moves that
-// made it, that move is a draw; from the same position without them, it is
-// the loss it looks like.
+// Black, lost, can bring back a position of the game for the third time:
+// with the moves that made it, that move is a draw; from the same position
+// without them, it is the loss it looks like. The strong style counts a
+// position the game met only once as no draw: White need not go back to it.
 TEST(Uci, RepetitionSeesTheWholeMoveList) {
     const std::string fen = "6k1/8/8/8/8/8/5Q2/6K1 b - - 0 1";
+    const std::string shuffle = " g8h8 g1h1 h8g8 h1g1";
     const lines repeated =
-        afteruci("position fen " + fen + " moves g8h8 g1h1 h8g8 h1g1\ngo depth 1\n");
-    const lines fresh = afteruci("position fen " + fen + "\ngo depth 1\n");
+        afteruci("position fen " + fen + " moves" + shuffle + shuffle + "\ngo depth 1\n");
     EXPECT_EQ(scoreof(lastinfo(repeated)), "cp 0") << lastinfo(repeated);
     EXPECT_EQ(bestmoves(repeated), lines{"g8h8"});
-    const std::string score = scoreof(lastinfo(fresh));
-    ASSERT_TRUE(starts(score, "cp ")) << score;
-    EXPECT_LT(std::stoi(score.substr(3)), -500) << score;
+
+    const auto lost = [](const lines& out) {
+        const std::string score = scoreof(lastinfo(out));
+        ASSERT_TRUE(starts(score, "cp ")) << score;
+        EXPECT_LT(std::stoi(score.substr(3)), -500) << score;
+    };
+    lost(afteruci("position fen " + fen + "\ngo depth 1\n"));
+    if (strongrun()) lost(afteruci("position fen " + fen + " moves" + shuffle + "\ngo depth 1\n"));
 }
 
 // The fifty-move count runs on through the move list from the text's clock.

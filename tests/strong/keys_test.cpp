@@ -94,7 +94,7 @@ TEST(StrongKeys, GameRecordsGiveTheKeysBeforeTheRoot) {
     EXPECT_EQ(board.flags.irrevply, 2);
 }
 
-TEST(StrongKeys, SearchScoresAGameRepetitionAsADraw) {
+TEST(StrongKeys, SearchScoresTheGamesThirdRepetitionAsADraw) {
     // A queen down, White can only hope to repeat: the knight's move
     // brings back the position after its first move of the game.
     const char* fen = "k7/8/8/8/8/8/q7/6KN w - - 0 1";
@@ -102,9 +102,16 @@ TEST(StrongKeys, SearchScoresAGameRepetitionAsADraw) {
     int side = setup(fen);
     EXPECT_LT(strongsearch(side, 8), -500) << "no history, no draw";
 
+    // Once before is no draw: Black need not go back to it.
     strongnewgame();
     side = setup(fen);
     side = playgame(side, {"h1g3", "a8b8", "g3h1", "b8a8"});
+    EXPECT_LT(strongsearch(side, 8), -500) << "a position the game met once is no draw";
+
+    // Twice before, the knight's move is the third time: a draw.
+    strongnewgame();
+    side = setup(fen);
+    side = playgame(side, {"h1g3", "a8b8", "g3h1", "b8a8", "h1g3", "a8b8", "g3h1", "b8a8"});
     EXPECT_EQ(strongsearch(side, 8), 0);
     EXPECT_EQ(movestring(bmove), "h1g3");
 }
