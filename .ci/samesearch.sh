@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# CI: the same search on every build. tchess-bench 5 must print the same
-# move and node count for every position, and the same total, natively
-# (g++ and libstdc++), under WebAssembly (emscripten's libc++, run by node)
-# and from clang with LLVM's libc++: no library may decide the order of
+# CI: the same search on every build. tchess-bench 5 and tchess-bench
+# --style=strong 10 must print the same move and node count for every
+# position, and the same totals, natively (g++ and libstdc++), under
+# WebAssembly (emscripten's libc++, run by node) and from clang with LLVM's
+# libc++: no library may decide the order of
 # equal moves, or the program plays differently on each. Called by
 # .ci/web.sh once build-web holds the web build; builds what else it needs.
 set -euo pipefail
@@ -13,7 +14,7 @@ if ! dpkg -s libc++-dev >/dev/null 2>&1; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq libc++-dev >/dev/null
 fi
 
-echo "== The same search natively, under WebAssembly and with libc++ (tchess-bench 5)"
+echo "== The same search natively, under WebAssembly and with libc++ (tchess-bench 5, --style=strong 10)"
 if [ ! -x build/tchess-bench ]; then
   cmake -S . -B build >/dev/null
   cmake --build build -j4 --target tchess-bench >/dev/null
@@ -24,9 +25,12 @@ cmake --build build-libcxx -j4 --target tchess-bench >/dev/null
 
 # Moves and node counts only: the times differ from run to run.
 figures() { sed 's/  time .*//' | grep -v '^Total time\|^Nodes/second'; }
-build/tchess-bench 5 | figures >build-web/bench-native.txt
-node build-web/tchess-bench.js 5 | figures >build-web/bench-wasm.txt
-build-libcxx/tchess-bench 5 | figures >build-libcxx/bench-libcxx.txt
+# Both styles: the designed search at depth 5, the strong one (its own
+# evaluation, table and move ordering) at depth 10.
+both() { "$@" 5 | figures; "$@" --style=strong 10 | figures; }
+both build/tchess-bench >build-web/bench-native.txt
+both node build-web/tchess-bench.js >build-web/bench-wasm.txt
+both build-libcxx/tchess-bench >build-libcxx/bench-libcxx.txt
 
 same=1
 for other in build-web/bench-wasm.txt build-libcxx/bench-libcxx.txt; do

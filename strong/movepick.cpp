@@ -1,8 +1,7 @@
 #include "strong/movepick.h"
 
-#include <algorithm>
-
 #include "movegen/attack.h"
+#include "movegen/movegen.h"
 #include "strong/see.h"
 
 namespace tchess::strong {
@@ -122,8 +121,10 @@ move* movepicker::pick(movekind& kind) {
             // Only quiet moves by history and the bad captures are left, and
             // a node that gets this far mostly tries them all: one sort
             // instead of a search of the rest at every turn.
-            std::sort(ml->moves + next, ml->moves + ml->last + 1,
-                      [](const move& a, const move& b) { return a.score > b.score; });
+            // Stable, so that equal scores come out alike with every
+            // standard library (the web build's and the native one).
+            stablesort(ml->moves + next, ml->last + 1 - next,
+                       [](const move& a, const move& b) { return a.score > b.score; });
             sorted = true;
             m = &ml->moves[next++];
             break;
