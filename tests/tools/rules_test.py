@@ -194,6 +194,16 @@ class StatsTest(unittest.TestCase):
         self.assertEqual(sprt.verdict(sprt.llr(weak)), "H0")
         self.assertIsNone(sprt.verdict(sprt.llr([1, 2, 3, 2, 1])))
         self.assertEqual(sprt.llr([0, 0, 0, 0, 0]), 0.0)
+        # A few pairs all alike are no evidence either way (the normal
+        # approximation divided by their near-zero variance and stopped a
+        # test after its first pair).
+        for few in ([0, 0, 0, 0, 1], [0, 0, 0, 0, 3], [2, 0, 0, 0, 0], [0, 1, 0, 0, 1]):
+            self.assertIsNone(sprt.verdict(sprt.llr(few)), few)
+        # Many pairs: the exact form agrees with the normal approximation.
+        many = [20, 100, 500, 130, 25]
+        n, m, v = stats._mean_var((0.0, 0.25, 0.5, 0.75, 1.0), many)
+        s0, s1 = stats.score_of(0), stats.score_of(5)
+        self.assertAlmostEqual(sprt.llr(many), n * (s1 - s0) * (2 * m - s0 - s1) / (2 * v), delta=0.05)
 
 
 if __name__ == "__main__":
