@@ -58,10 +58,15 @@ inline int generationof(uint64_t d) {
     return static_cast<int>(d >> 58);
 }
 
-// The machine's memory in bytes, 0 when the system does not say.
+// The machine's memory in bytes, 0 when the system does not say. The
+// browser's memory is fixed and a request beyond it simply fails.
 uint64_t physicalmemory() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
     return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+#endif
 }
 
 } // namespace
