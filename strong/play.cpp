@@ -104,8 +104,8 @@ int strongbestmove(int side) {
         tchess::nodes = s.nodes + helpernodes();
         if (reportiteration) {
             const int64_t ms = searchms();
-            const iterationinfo info = {depth, v,  static_cast<int32_t>(ms / 1000),
-                                        ms,    tchess::nodes, &line};
+            const iterationinfo info = {depth,         v,    static_cast<int32_t>(ms / 1000), ms,
+                                        tchess::nodes, &line};
             reportiteration(info);
         }
         if (limits.softms > 0 && searchms() >= limits.softms) break;

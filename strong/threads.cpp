@@ -142,9 +142,7 @@ bool setthreads(int n) {
         h->s->published = &h->nodes;
         try {
             h->thread = std::thread(run, std::ref(p), std::ref(*h), p.round);
-        } catch (const std::system_error&) {
-            return false;
-        }
+        } catch (const std::system_error&) { return false; }
         p.helpers.push_back(std::move(h));
     }
     return true;

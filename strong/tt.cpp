@@ -159,8 +159,7 @@ void store(uint64_t key, int value, int eval, int depth, bound b, packedmove bes
     }
     if (!best && same) best = was.best;
     const int kept = depth < -100 ? -100 : (depth > 127 ? 127 : depth);
-    const uint64_t d =
-        pack(best, value, eval, kept, static_cast<uint8_t>(generation << 2 | b));
+    const uint64_t d = pack(best, value, eval, kept, static_cast<uint8_t>(generation << 2 | b));
     slot.data.store(d, std::memory_order_relaxed);
     slot.lock.store(key ^ d, std::memory_order_relaxed);
 }

@@ -62,7 +62,8 @@ TEST(Threads, OptionOutsideItsRangeIsRefusedWithAReason) {
     for (const std::string& bad :
          {std::string("0"), std::to_string(tchess::strong::maxthreads() + 1), std::string("four")})
         EXPECT_EQ(countof(out, "info string Threads takes 1 to " + max + ", not " + bad), 1u)
-            << bad << "\n" << r.out;
+            << bad << "\n"
+            << r.out;
     EXPECT_EQ(out.back(), "readyok") << r.out;
 }
 

@@ -122,7 +122,9 @@ TEST(TableThreads, AnEntryReadIsAlwaysTheOneStoredUnderItsKey) {
     ASSERT_TRUE(sethashsize(1));
     newsearch();
     constexpr int positions = 8;
-    const auto keyof = [](int i) { return static_cast<uint64_t>(i + 1) * 0x9e3779b900000000ull | 0x777u; };
+    const auto keyof = [](int i) {
+        return static_cast<uint64_t>(i + 1) * 0x9e3779b900000000ull | 0x777u;
+    };
     const auto valueof = [](int i) { return 100 * i - 350; };
     std::atomic<int> mixed{0}, hits{0};
     std::vector<std::thread> threads;
