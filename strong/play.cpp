@@ -86,7 +86,7 @@ int strongbestmove(int side) {
     int value = 0, completed = 0;
     const int deepest = lastdepth();
     toline(line, &s.rootbest, 1);
-    starthelpers(s, deepest);
+    starthelpers(s);
     for (int depth = 1; depth <= deepest; depth++) {
         const int v = searchiteration(s, depth, value);
         if (s.stopped) {

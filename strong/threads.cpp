@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "position/position.h"
+#include "strong/value.h"
 
 namespace tchess::strong {
 
@@ -45,7 +46,7 @@ struct rootjob {
     int32_t piecetable[3][16];
     int32_t pawnfield[3][8];
     int side = white;
-    int rootply = 0, low = 0, deepest = 1;
+    int rootply = 0, low = 0;
     const uint64_t* keys = nullptr; // the main searcher's, read up to rootply
 };
 
@@ -81,7 +82,7 @@ void search(pool& p, helper& h) {
     for (int i = j.low; i <= j.rootply; i++) s.keys[i] = j.keys[i];
     s.agehistory();
     int value = 0;
-    for (int depth = 1; depth <= j.deepest; depth++) {
+    for (int depth = 1; depth <= maxply - 8; depth++) {
         if (skipped(h.id, depth)) continue;
         const int v = searchiteration(s, depth, value);
         if (s.stopped) break;
@@ -148,7 +149,7 @@ bool setthreads(int n) {
     return true;
 }
 
-void starthelpers(const searcher& main, int deepest) {
+void starthelpers(const searcher& main) {
     pool& p = workers();
     if (p.helpers.empty()) return;
     {
@@ -161,7 +162,6 @@ void starthelpers(const searcher& main, int deepest) {
         j.rootply = main.rootply;
         j.low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
         if (j.low > j.rootply) j.low = j.rootply;
-        j.deepest = deepest;
         j.keys = main.keys;
         for (auto& h : p.helpers) h->nodes.store(0, std::memory_order_relaxed);
         p.halt.store(false, std::memory_order_relaxed);
@@ -207,7 +207,7 @@ int threadcount() {
 bool setthreads(int n) {
     return n == 1;
 }
-void starthelpers(const searcher&, int) {}
+void starthelpers(const searcher&) {}
 void stophelpers() {}
 int64_t helpernodes() {
     return 0;

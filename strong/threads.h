@@ -29,8 +29,10 @@ int threadcount();
 bool setthreads(int n);
 
 // Sets the helpers off on the position on the board, which `main` has
-// loaded the game's keys for; they deepen to `deepest` at most.
-void starthelpers(const searcher& main, int deepest);
+// loaded the game's keys for. They deepen until they are stopped (or the
+// stack's depth is reached), past the main search's last depth too: what
+// they find deeper still orders its moves.
+void starthelpers(const searcher& main);
 // Stops the helpers and waits until every one is idle again.
 void stophelpers();
 // The nodes the helpers have searched since they were set off: as last
