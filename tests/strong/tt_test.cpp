@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "strong/tt.h"
@@ -110,6 +111,15 @@ TEST(TableSize, SizedInMegabytesAndRefusesWhatCannotBeHad) {
     EXPECT_FALSE(sethashsize(maxhashmb + 1));
     EXPECT_EQ(hashsizemb(), 2);
     EXPECT_TRUE(probe(42, e));
+    // Beyond the machine's memory, which a system that overcommits would
+    // grant until the table is cleared: refused before any is taken.
+    const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+    const int64_t physicalmb = static_cast<int64_t>(pages) * pagesize >> 20;
+    if (pages > 0 && pagesize > 0 && physicalmb < maxhashmb) {
+        EXPECT_FALSE(sethashsize(static_cast<int>(physicalmb) + 1));
+        EXPECT_EQ(hashsizemb(), 2);
+        EXPECT_TRUE(probe(42, e));
+    }
     ASSERT_TRUE(sethashsize(1));
     EXPECT_EQ(hashsizemb(), 1);
     EXPECT_FALSE(probe(42, e)) << "a new size starts empty";
