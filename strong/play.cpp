@@ -78,6 +78,9 @@ int strongbestmove(int side) {
     s.side = side;
     s.nodes = tchess::nodes;
     s.othernodes = 0;
+    // With helpers, a poll every quarter of the interval (in the main
+    // search's own nodes) at most.
+    s.pollahead = threadcount() > 1 ? pollinterval - pollinterval / 4 : 0;
     s.stopped = false;
     s.loadgame(side);
     s.agehistory();

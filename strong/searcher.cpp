@@ -115,8 +115,9 @@ bool countnode(searcher& s) {
         return s.stopped;
     }
     if (s.nodes + s.othernodes >= nextpoll) {
-        s.othernodes = helpernodes();
-        tchess::nodes = s.nodes + s.othernodes;
+        const int64_t others = helpernodes();
+        tchess::nodes = s.nodes + others;
+        s.othernodes = others + s.pollahead;
         pollsearch();
     }
     if (stopsearch) s.stopped = true;

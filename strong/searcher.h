@@ -38,8 +38,11 @@ struct searcher {
     const std::atomic<bool>* halt = nullptr;
     std::atomic<int64_t>* published = nullptr;
     // The main search: the helpers' nodes as last counted, so that its
-    // polls keep their interval in its own nodes.
+    // polls keep their interval in its own nodes, plus `pollahead`, by
+    // which it polls sooner: helpers on the same cores slow it down, and
+    // input and the clock must be heard as soon as on one thread.
     int64_t othernodes = 0;
+    int64_t pollahead = 0;
 
     // Keys by game ply (board.flags.ply) from the last irreversible move
     // on; 0 where a position is not known.
