@@ -15,6 +15,7 @@
 #include "frontend/stylechoice.h"
 #include "frontend/uci.h"
 #include "movegen/movegen.h"
+#include "strong/threads.h"
 
 namespace tchess {
 
@@ -141,7 +142,7 @@ int protovercommand(const commandline&) {
     // What this program has beyond the first protocol version, declared
     // ahead of the line that ends the front end's wait for features.
     // The style in use is listed first: the front end's default.
-    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo %s\"\n",
+    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"\n",
                 style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
     std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
@@ -324,6 +325,20 @@ int memorycommand(const commandline& c) {
     return keepreading;
 }
 
+// "cores N": the threads the strong style searches on, as many as the
+// front end allows up to what this program runs.
+int corescommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    int n;
+    if (!scanint(rest, n) || n < 1) {
+        sayerror("cores takes a number from 1", c.line);
+    } else if (!strong::setthreads(n < strong::maxthreads() ? n : strong::maxthreads())) {
+        sayerror("cannot start the threads", c.line);
+    }
+    return keepreading;
+}
+
 int analyzecommand(const commandline&) {
     analyzing = 1;
     return flownone;
@@ -394,6 +409,7 @@ const command commands[] = {
     {"level", levelcommand, true, false},
     {"option", optioncommand, true, false},
     {"memory", memorycommand, true, false},
+    {"cores", corescommand, true, false},
     {"style", stylecommand, false, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     if (tchess::infooption(argc, argv)) return 0;
-    if (!tchess::commandlinestyle(argc, argv)) return 2;
+    if (!tchess::commandlinestyle(argc, argv) || !tchess::commandlinethreads(argc, argv)) return 2;
     tchess::startup(argc, argv);
     tchess::protocolreports();
     tchess::initgamelater();

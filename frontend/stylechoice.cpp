@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "search/transtable.h"
+#include "strong/threads.h"
 #include "strong/tt.h"
 
 namespace tchess {
@@ -59,6 +61,25 @@ bool commandlinestyle(int argc, char** argv) {
         }
         style = s;
         fromcommandline = true;
+    }
+    return true;
+}
+
+bool commandlinethreads(int argc, char** argv) {
+    for (int i = 1; i < argc && argv[i][0] == '-'; i++) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--threads=", 10) != 0) continue;
+        char* end = nullptr;
+        const long n = std::strtol(a + 10, &end, 10);
+        if (end == a + 10 || *end != '\0' || n < 1 || n > strong::maxthreads()) {
+            std::fprintf(stderr, "tchess: --threads takes 1 to %d, not \"%s\"\n",
+                         strong::maxthreads(), a + 10);
+            return false;
+        }
+        if (!strong::setthreads(static_cast<int>(n))) {
+            std::fprintf(stderr, "tchess: cannot start %ld threads\n", n);
+            return false;
+        }
     }
     return true;
 }

@@ -26,6 +26,12 @@ const char* stylename(playstyle s);
 // with status 2.
 bool commandlinestyle(int argc, char** argv);
 
+// --threads=N among the options, read as --style is: the strong search's
+// threads (1 to strong::maxthreads()) until Threads or "cores" changes
+// them. false, with a message on standard error, for any other value or
+// when the threads cannot be started: the program is to end with status 2.
+bool commandlinethreads(int argc, char** argv);
+
 // A mode's own default, unless the command line chose.
 void modestyle(playstyle s);
 

@@ -12,6 +12,7 @@
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
 #include "search/transtable.h"
+#include "strong/threads.h"
 #include "strong/tt.h"
 
 namespace tchess {
@@ -38,6 +39,9 @@ void ucianswer() {
     // The designed table is fixed at 2000000 entries; Hash sizes the other.
     std::printf("option name Hash type spin default %d min 1 max %d\n", askedhashmb(),
                 strong::maxhashmb);
+    // Only the strong style searches on more than one.
+    std::printf("option name Threads type spin default %d min 1 max %d\n", strong::threadcount(),
+                strong::maxthreads());
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
     std::printf("option name Clear Hash type button\n");
@@ -106,6 +110,16 @@ void setoption(const char* p) {
                 fixseed(static_cast<unsigned>(n));
         } else {
             infostring("Seed takes 0 to 2147483647");
+        }
+    } else if (sameword(namestart, namelen, "Threads")) {
+        if (!value || !number(v, n) || n < 1 || n > strong::maxthreads()) {
+            std::snprintf(text, sizeof text, "Threads takes 1 to %d, not %.*s",
+                          strong::maxthreads(), static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        } else if (!strong::setthreads(static_cast<int>(n))) {
+            std::snprintf(text, sizeof text, "cannot start %d threads: searching on %d",
+                          static_cast<int>(n), strong::threadcount());
+            infostring(text);
         }
     } else if (sameword(namestart, namelen, "Hash")) {
         const sizing result = value && number(v, n) ? askhashsize(n) : sizing::outofrange;

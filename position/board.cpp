@@ -4,10 +4,10 @@
 
 namespace tchess {
 
-boardtype board;
-int32_t piecetable[3][16];
-int32_t pawnfield[3][8];
-boardflags flaglist[maxplies];
+TCHESS_PERTHREAD boardtype board{};
+TCHESS_PERTHREAD int32_t piecetable[3][16]{};
+TCHESS_PERTHREAD int32_t pawnfield[3][8]{};
+TCHESS_PERTHREAD boardflags flaglist[maxplies]{};
 move oldmoves[maxplies];
 move bmove;
 int32_t gamestate;

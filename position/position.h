@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "position/perthread.h"
+
 namespace tchess {
 
 constexpr int none = 0, white = 1, black = 2;
@@ -78,10 +80,12 @@ constexpr int maxplies = maxgameply + 512;
 
 constexpr int keyrange = 2000000;
 
-extern boardtype board;
-extern int32_t piecetable[3][16];
-extern int32_t pawnfield[3][8];
-extern boardflags flaglist[maxplies];
+// Each search thread's own (perthread.h).
+TCHESS_PERTHREAD extern boardtype board;
+TCHESS_PERTHREAD extern int32_t piecetable[3][16];
+TCHESS_PERTHREAD extern int32_t pawnfield[3][8];
+TCHESS_PERTHREAD extern boardflags flaglist[maxplies];
+
 extern move oldmoves[maxplies];
 extern move bmove;
 extern int32_t gamestate;

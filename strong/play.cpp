@@ -7,7 +7,7 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "strong/searcher.h"
-#include "strong/techniques.h"
+#include "strong/threads.h"
 #include "strong/tt.h"
 #include "strong/value.h"
 
@@ -35,6 +35,7 @@ int lastdepth() {
 
 void strongnewgame() {
     strong::clearhash();
+    strong::clearhelpers();
     if (engine) {
         engine->clearhistory();
         engine->clearvalues();
@@ -76,43 +77,21 @@ int strongbestmove(int side) {
     searcher& s = *engine;
     s.side = side;
     s.nodes = tchess::nodes;
+    s.othernodes = 0;
+    // With helpers, a poll every quarter of the interval (in the main
+    // search's own nodes) at most.
+    s.pollahead = threadcount() > 1 ? pollinterval - pollinterval / 4 : 0;
     s.stopped = false;
     s.loadgame(side);
-    // What was learnt for the last move mostly still holds, at half weight.
-    for (auto& bySide : s.history)
-        for (auto& byFrom : bySide)
-            for (int& h : byFrom) h /= 2;
-    for (plyentry& e : s.stack) e.killers[0] = e.killers[1] = 0;
+    s.agehistory();
 
     s.rootbest = root.moves[0];
     int value = 0, completed = 0;
     const int deepest = lastdepth();
     toline(line, &s.rootbest, 1);
+    starthelpers(s);
     for (int depth = 1; depth <= deepest; depth++) {
-        s.seldepth = 0;
-        int delta = 20;
-        int alpha = -infinite, beta = infinite;
-        if (enabled.aspiration && depth >= 5 && !ismate(value)) {
-            alpha = value - delta;
-            beta = value + delta;
-        }
-        int v = 0;
-        for (;;) {
-            s.partial = false;
-            s.rootmoves = 0;
-            v = pvs(s, alpha, beta, depth, 0, false);
-            if (s.stopped) break;
-            if (v <= alpha) {
-                beta = (alpha + beta) / 2;
-                alpha = v - delta < -infinite ? -infinite : v - delta;
-            } else if (v >= beta) {
-                beta = v + delta > infinite ? infinite : v + delta;
-            } else {
-                break;
-            }
-            delta += delta / 2;
-            if (delta > 600) alpha = -infinite, beta = infinite;
-        }
+        const int v = searchiteration(s, depth, value);
         if (s.stopped) {
             if (s.partial) {
                 s.rootbest = s.partialbest;
@@ -125,18 +104,19 @@ int strongbestmove(int side) {
         value = v;
         s.rootbest = s.pv[0][0];
         toline(line, s.pv[0], s.pvlength[0]);
-        tchess::nodes = s.nodes;
+        tchess::nodes = s.nodes + helpernodes();
         if (reportiteration) {
             const int64_t ms = searchms();
-            const iterationinfo info = {depth, v,       static_cast<int32_t>(ms / 1000),
-                                        ms,    s.nodes, &line};
+            const iterationinfo info = {depth,         v,    static_cast<int32_t>(ms / 1000), ms,
+                                        tchess::nodes, &line};
             reportiteration(info);
         }
         if (limits.softms > 0 && searchms() >= limits.softms) break;
         // A mate proven with room to spare will not come nearer.
         if (ismate(v) && depth >= 2 * (mate - (v < 0 ? -v : v)) + 2) break;
     }
-    tchess::nodes = s.nodes;
+    stophelpers();
+    tchess::nodes = s.nodes + helpernodes();
 
     const bool hopeless = value <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;

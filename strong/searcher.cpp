@@ -7,12 +7,20 @@
 #include "search/limits.h"
 #include "search/search.h"
 #include "strong/evaluate.h"
+#include "strong/threads.h"
 
 namespace tchess::strong {
 
 void searcher::clearhistory() {
     std::memset(history, 0, sizeof history);
     std::memset(counter, 0, sizeof counter);
+    for (plyentry& e : stack) e.killers[0] = e.killers[1] = 0;
+}
+
+void searcher::agehistory() {
+    for (auto& bySide : history)
+        for (auto& byFrom : bySide)
+            for (int& h : byFrom) h /= 2;
     for (plyentry& e : stack) e.killers[0] = e.killers[1] = 0;
 }
 
@@ -100,8 +108,16 @@ bool searcher::repeated() const {
 bool countnode(searcher& s) {
     // A stopped search visits nothing more on its way back.
     if (s.stopped) return true;
-    if (++s.nodes >= nextpoll) {
-        tchess::nodes = s.nodes;
+    ++s.nodes;
+    if (s.halt) {
+        if ((s.nodes & 1023) == 0) s.published->store(s.nodes, std::memory_order_relaxed);
+        if (s.halt->load(std::memory_order_relaxed)) s.stopped = true;
+        return s.stopped;
+    }
+    if (s.nodes + s.othernodes >= nextpoll) {
+        const int64_t others = helpernodes();
+        tchess::nodes = s.nodes + others;
+        s.othernodes = others + s.pollahead;
         pollsearch();
     }
     if (stopsearch) s.stopped = true;

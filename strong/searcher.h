@@ -2,11 +2,13 @@
 // back to the last irreversible move, a stack entry per ply (its move list,
 // static evaluation, killers, the move made), history and counter-move
 // tables, the principal variation, the node count and what the root has
-// found. The board is the program's one board, made and unmade in place;
-// the transposition table is shared. A searcher is allocated once, before
-// its first search, and nothing is allocated while it searches.
+// found. The board is its thread's board (position/perthread.h), made and
+// unmade in place; the transposition table is shared by every thread. A
+// searcher is allocated once, before its first search, and nothing is
+// allocated while it searches.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "position/position.h"
@@ -29,6 +31,18 @@ struct searcher {
     int64_t nodes = 0;
     int seldepth = 0;
     bool stopped = false;
+
+    // A helper thread's search (strong/threads.h) stops when *halt is set
+    // and publishes its node count now and then in *published; the main
+    // search has neither, and polls the limits and input instead.
+    const std::atomic<bool>* halt = nullptr;
+    std::atomic<int64_t>* published = nullptr;
+    // The main search: the helpers' nodes as last counted, so that its
+    // polls keep their interval in its own nodes, plus `pollahead`, by
+    // which it polls sooner: helpers on the same cores slow it down, and
+    // input and the clock must be heard as soon as on one thread.
+    int64_t othernodes = 0;
+    int64_t pollahead = 0;
 
     // Keys by game ply (board.flags.ply) from the last irreversible move
     // on; 0 where a position is not known.
@@ -73,6 +87,9 @@ struct searcher {
     void clearvalues();
     // Loads the game's keys since the last irreversible move.
     void loadgame(int rootside);
+    // What was learnt for the last move mostly still holds: history at
+    // half weight, no killers. For the start of each search.
+    void agehistory();
 
     // The key of the position at the current node.
     uint64_t key() const { return keys[board.flags.ply]; }
@@ -88,5 +105,10 @@ int qsearch(searcher& s, int alpha, int beta, int ply);
 
 // Counts a node; true when the search must unwind.
 bool countnode(searcher& s);
+
+// One iteration of the deepening at the root to `depth`, in an aspiration
+// window around `lastvalue` (the last iteration's value) from depth 5 on,
+// widened until the value falls inside. The value, unless s.stopped.
+int searchiteration(searcher& s, int depth, int lastvalue);
 
 } // namespace tchess::strong

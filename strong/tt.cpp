@@ -1,7 +1,9 @@
 #include "strong/tt.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 #include "strong/value.h"
 
@@ -9,14 +11,62 @@ namespace tchess::strong {
 
 namespace {
 
+// One entry: the data packed in one word, and the key XOR the data in the
+// other. Relaxed atomics are plain loads and stores on the machine, whole
+// words each, which is all the check needs.
+struct ttslot {
+    std::atomic<uint64_t> lock{0};
+    std::atomic<uint64_t> data{0};
+};
+
+struct alignas(64) ttcluster {
+    ttslot e[4];
+};
+static_assert(sizeof(ttcluster) == 64);
+
 ttcluster* table = nullptr;
 uint64_t clusters = 0;
 uint8_t generation = 0;
 
 inline ttcluster& clusterof(uint64_t key) {
-    // The key's low half picks the cluster; its high half is the check.
-    // (fewer than 2^32 clusters, so the product fits in 64 bits).
+    // The key's low half picks the cluster (fewer than 2^32 clusters, so
+    // the product fits in 64 bits); the whole key confirms the entry.
     return table[((key & 0xffffffffu) * clusters) >> 32];
+}
+
+inline uint64_t pack(packedmove best, int value, int eval, int depth, uint8_t genbound) {
+    return static_cast<uint64_t>(best) | static_cast<uint64_t>(static_cast<uint16_t>(value)) << 16 |
+           static_cast<uint64_t>(static_cast<uint16_t>(eval)) << 32 |
+           static_cast<uint64_t>(static_cast<uint8_t>(depth)) << 48 |
+           static_cast<uint64_t>(genbound) << 56;
+}
+
+inline ttentry unpack(uint64_t d) {
+    ttentry e;
+    e.best = static_cast<packedmove>(d);
+    e.value = static_cast<int16_t>(d >> 16);
+    e.eval = static_cast<int16_t>(d >> 32);
+    e.depth = static_cast<int8_t>(d >> 48);
+    e.genbound = static_cast<uint8_t>(d >> 56);
+    return e;
+}
+
+inline int boundof(uint64_t d) {
+    return static_cast<int>(d >> 56) & 3;
+}
+inline int generationof(uint64_t d) {
+    return static_cast<int>(d >> 58);
+}
+
+// The machine's memory in bytes, 0 when the system does not say. The
+// browser's memory is fixed and a request beyond it simply fails.
+uint64_t physicalmemory() {
+#ifdef __EMSCRIPTEN__
+    return 0;
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+#endif
 }
 
 } // namespace
@@ -24,17 +74,22 @@ inline ttcluster& clusterof(uint64_t key) {
 bool sethashsize(int mb) {
     if (mb < 1) mb = 1;
     if (mb > maxhashmb) return false;
-    const uint64_t n = (static_cast<uint64_t>(mb) << 20) / sizeof(ttcluster);
+    const uint64_t bytes = static_cast<uint64_t>(mb) << 20;
+    const uint64_t physical = physicalmemory();
+    if (physical > 0 && bytes > physical) return false;
+    const uint64_t n = bytes / sizeof(ttcluster);
+    // Constructed empty: every slot is written once, here.
     ttcluster* fresh = new (std::nothrow) ttcluster[n];
     if (!fresh) return false;
     delete[] table;
     table = fresh;
     clusters = n;
-    clearhash();
+    generation = 0;
     return true;
 }
 
 void clearhash() {
+    // No search runs while the table is cleared.
     if (table) std::memset(static_cast<void*>(table), 0, clusters * sizeof(ttcluster));
     generation = 0;
 }
@@ -53,10 +108,10 @@ void newsearch() {
 
 bool probe(uint64_t key, ttentry& out) {
     if (!table) return false;
-    const uint32_t check = static_cast<uint32_t>(key >> 32);
-    for (const ttentry& e : clusterof(key).e) {
-        if (e.check == check && (e.genbound & 3) != boundnone) {
-            out = e;
+    for (const ttslot& e : clusterof(key).e) {
+        const uint64_t d = e.data.load(std::memory_order_relaxed);
+        if ((e.lock.load(std::memory_order_relaxed) ^ d) == key && boundof(d) != boundnone) {
+            out = unpack(d);
             return true;
         }
     }
@@ -65,38 +120,48 @@ bool probe(uint64_t key, ttentry& out) {
 
 void store(uint64_t key, int value, int eval, int depth, bound b, packedmove best) {
     if (!table) return;
-    const uint32_t check = static_cast<uint32_t>(key >> 32);
     ttcluster& c = clusterof(key);
-    ttentry* victim = &c.e[0];
+    int victim = 0;
+    uint64_t old = 0;
+    bool same = false;
     int worst = 1 << 30;
-    for (ttentry& e : c.e) {
-        if (e.check == check || (e.genbound & 3) == boundnone) {
-            victim = &e;
+    for (int i = 0; i < 4; i++) {
+        const uint64_t d = c.e[i].data.load(std::memory_order_relaxed);
+        const bool mine = (c.e[i].lock.load(std::memory_order_relaxed) ^ d) == key;
+        if (mine || boundof(d) == boundnone) {
+            victim = i;
+            old = d;
+            same = mine;
             break;
         }
         // Older generations count as shallower: a search's own entries
         // outlive those of earlier moves of the game.
-        const int age = (generation - (e.genbound >> 2)) & 63;
-        const int worth = e.depth - 8 * age;
+        const int age = (generation - generationof(d)) & 63;
+        const int worth = static_cast<int8_t>(d >> 48) - 8 * age;
         if (worth < worst) {
             worst = worth;
-            victim = &e;
+            victim = i;
+            old = d;
         }
     }
+    ttslot& slot = c.e[victim];
+    const ttentry was = unpack(old);
     // The same position searched shallower keeps its deeper entry unless
     // the new one is exact, but always learns a best move it lacked.
-    if (victim->check == check && (victim->genbound & 3) != boundnone && b != boundexact &&
-        depth + 2 < victim->depth && ((victim->genbound >> 2) == generation)) {
-        if (!victim->best) victim->best = best;
+    if (same && boundof(old) != boundnone && b != boundexact && depth + 2 < was.depth &&
+        generationof(old) == generation) {
+        if (!was.best && best) {
+            const uint64_t d = (old & ~static_cast<uint64_t>(0xffff)) | best;
+            slot.data.store(d, std::memory_order_relaxed);
+            slot.lock.store(key ^ d, std::memory_order_relaxed);
+        }
         return;
     }
-    if (!best && victim->check == check) best = victim->best;
-    victim->check = check;
-    victim->best = best;
-    victim->value = static_cast<int16_t>(value);
-    victim->eval = static_cast<int16_t>(eval);
-    victim->depth = static_cast<int8_t>(depth < -100 ? -100 : (depth > 127 ? 127 : depth));
-    victim->genbound = static_cast<uint8_t>(generation << 2 | b);
+    if (!best && same) best = was.best;
+    const int kept = depth < -100 ? -100 : (depth > 127 ? 127 : depth);
+    const uint64_t d = pack(best, value, eval, kept, static_cast<uint8_t>(generation << 2 | b));
+    slot.data.store(d, std::memory_order_relaxed);
+    slot.lock.store(key ^ d, std::memory_order_relaxed);
 }
 
 void prefetch(uint64_t key) {
@@ -120,8 +185,10 @@ int hashfull() {
     const uint64_t n = clusters < 250 ? clusters : 250;
     int used = 0;
     for (uint64_t i = 0; i < n; i++)
-        for (const ttentry& e : table[i].e)
-            if ((e.genbound & 3) != boundnone && (e.genbound >> 2) == generation) used++;
+        for (const ttslot& e : table[i].e) {
+            const uint64_t d = e.data.load(std::memory_order_relaxed);
+            if (boundof(d) != boundnone && generationof(d) == generation) used++;
+        }
     return n ? static_cast<int>(used * 1000 / (n * 4)) : 0;
 }
 

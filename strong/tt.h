@@ -6,6 +6,13 @@
 // to the stored node (see valuetotable / valuefromtable), so a mate found
 // through the table has the right distance from any ply.
 //
+// Every search thread reads and writes the one table without locks. A slot
+// is two 64-bit words, the data and the key XOR the data, each written and
+// read whole: a slot whose words come from two different stores does not
+// match its key, so a torn write is a miss, never another position's entry.
+// A move read from the table can still be a stranger's (two positions of
+// one key), so the search checks it against the board before playing it.
+//
 // Memory is taken only by sethashsize (or by the first strong search, at the
 // default size), never while a search runs; a failed allocation is reported
 // and leaves the table it had. With no table at all every probe misses.
@@ -31,27 +38,23 @@ inline bool samemove(packedmove p, const move& m) {
     return p != 0 && p == packmove(m);
 }
 
+// An entry as probe gives it.
 struct ttentry {
-    uint32_t check;  // the key's high half
     packedmove best; // 0: none
     int16_t value;
     int16_t eval;
     int8_t depth;
     uint8_t genbound; // generation << 2 | bound
-    uint32_t spare;
-};
-static_assert(sizeof(ttentry) == 16);
-
-struct ttcluster {
-    ttentry e[4];
 };
 
 constexpr int defaulthashmb = 16;
 constexpr int maxhashmb = 65536;
 
 // Sizes the table to `mb` megabytes (1 to maxhashmb) and clears it.
-// Returns false and keeps the old table when the memory cannot be had or
-// the size is beyond maxhashmb.
+// Returns false and keeps the old table when the memory cannot be had, the
+// size is beyond maxhashmb or beyond the machine's physical memory (which
+// a system that overcommits would grant, and then end the program when
+// the table is cleared).
 bool sethashsize(int mb);
 // Every entry forgotten (for "new" and Clear Hash); no allocation.
 void clearhash();

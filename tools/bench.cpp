@@ -1,8 +1,10 @@
-// tchess-bench [--style=classic|strong] [DEPTH]: searches a fixed set of
+// tchess-bench [--style=classic|strong [--threads=N]] [DEPTH]: searches a fixed set of
 // positions to a fixed depth, each from a cleared table with a fixed seed,
 // and prints the evaluated nodes and the time. The total node count is the
 // search's signature: it moves only when what the search does changes,
-// never with its speed. Each style has its own.
+// never with its speed. Each style has its own. With --threads the strong
+// search runs on N threads: the count is then the sum over the threads,
+// which varies from run to run, and the speed is what is measured.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "search/search.h"
 #include "search/transtable.h"
 #include "strong/play.h"
+#include "strong/threads.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ void printusage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
                  "       tchess-bench --style=classic|strong [DEPTH]\n"
+                 "       tchess-bench --style=strong --threads=N [DEPTH]\n"
                  "       tchess-bench --help | --version\n",
                  defaultdepth);
 }
@@ -74,6 +78,20 @@ int main(int argc, char** argv) {
         argv++;
         argc--;
     }
+    if (argc > 1 && !std::strncmp(argv[1], "--threads=", 10)) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[1] + 10, &end, 10);
+        if (chosen != playstyle::strong || end == argv[1] + 10 || *end != '\0' || n < 1 ||
+            n > strong::maxthreads())
+            return usage();
+        if (!strong::setthreads(static_cast<int>(n))) {
+            std::fprintf(stderr, "tchess-bench: cannot start %ld threads\n", n);
+            return 1;
+        }
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+    }
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help")) {
             printusage(stdout);
@@ -81,7 +99,8 @@ int main(int argc, char** argv) {
                 "\nSearches a fixed set of ten positions to DEPTH plies, each from a fresh\n"
                 "game with a fixed seed. The total of \"Nodes searched\" is the search's\n"
                 "signature: it changes only when what the search does changes.\n"
-                "--style=strong measures the strong search instead of the classic one.\n");
+                "--style=strong measures the strong search instead of the classic one;\n"
+                "--threads=N runs it on N threads (the total then varies from run to run).\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {

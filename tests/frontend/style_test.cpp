@@ -39,7 +39,8 @@ void PrintTo(const choicecase& c, std::ostream* os) {
 }
 
 const std::string xstart = "xboard\nprotover 2\nforce\n";
-const std::string xfeatures = "feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ";
+const std::string xfeatures =
+    "feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo ";
 
 const choicecase choicecases[] = {
     {"consoleDefault", {}, "", "classic", ""},

@@ -21,7 +21,7 @@ inline const std::string featureline =
 // The line before it that declares what came after the first protocol,
 // with the style the tests run listed first.
 inline const std::string extrafeatures =
-    std::string("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ") +
+    std::string("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo ") +
     (teststyle() == "strong" ? "Strong /// Classic" : "Classic /// Strong") + "\"";
 
 // The twenty legal first moves of each colour in the initial position.

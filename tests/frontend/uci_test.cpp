@@ -10,6 +10,7 @@
 
 #include "replay.h"
 #include "runtchess.h"
+#include "strong/threads.h"
 #include "transcript.h"
 #include "ucicheck.h"
 #include "ucisession.h"
@@ -40,6 +41,9 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name Style type combo default " +
                      std::string(strongrun() ? "Strong" : "Classic") + " var Strong var Classic",
                  "option name Hash type spin default 16 min 1 max 65536",
+                 // Twice the machine's hardware threads.
+                 "option name Threads type spin default 1 min 1 max " +
+                     std::to_string(tchess::strong::maxthreads()),
                  "option name Move Overhead type spin default 30 min 0 max 5000",
                  "option name Ponder type check default false",
                  "option name Clear Hash type button",

@@ -1,7 +1,13 @@
 // The strong search's table: what is stored comes back under its key
 // only, mate values keep their distance from whichever ply reads them,
-// replacement keeps the deeper and newer entries, and clearing forgets.
+// replacement keeps the deeper and newer entries, clearing forgets, and
+// threads writing one cluster at once never read each other's entries.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "strong/tt.h"
 #include "strong/value.h"
@@ -105,9 +111,56 @@ TEST(TableSize, SizedInMegabytesAndRefusesWhatCannotBeHad) {
     EXPECT_FALSE(sethashsize(maxhashmb + 1));
     EXPECT_EQ(hashsizemb(), 2);
     EXPECT_TRUE(probe(42, e));
+    // Beyond the machine's memory, which a system that overcommits would
+    // grant until the table is cleared: refused before any is taken.
+    const long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGESIZE);
+    const int64_t physicalmb = static_cast<int64_t>(pages) * pagesize >> 20;
+    if (pages > 0 && pagesize > 0 && physicalmb < maxhashmb) {
+        EXPECT_FALSE(sethashsize(static_cast<int>(physicalmb) + 1));
+        EXPECT_EQ(hashsizemb(), 2);
+        EXPECT_TRUE(probe(42, e));
+    }
     ASSERT_TRUE(sethashsize(1));
     EXPECT_EQ(hashsizemb(), 1);
     EXPECT_FALSE(probe(42, e)) << "a new size starts empty";
+}
+
+// Eight positions fight over one cluster from four threads: every entry
+// read back under a key holds the fields stored under that key, never a
+// mix of two stores.
+TEST(TableThreads, AnEntryReadIsAlwaysTheOneStoredUnderItsKey) {
+    ASSERT_TRUE(sethashsize(1));
+    newsearch();
+    constexpr int positions = 8;
+    const auto keyof = [](int i) {
+        return static_cast<uint64_t>(i + 1) * 0x9e3779b900000000ull | 0x777u;
+    };
+    const auto valueof = [](int i) { return 100 * i - 350; };
+    std::atomic<int> mixed{0}, hits{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([&, t] {
+            uint32_t r = 12345u + static_cast<uint32_t>(t);
+            for (int n = 0; n < 100000; n++) {
+                r = r * 1664525u + 1013904223u;
+                const int i = static_cast<int>(r >> 24) % positions;
+                if (r & 0x100) {
+                    store(keyof(i), valueof(i), -valueof(i), i, boundexact,
+                          static_cast<packedmove>(0x101 * (i + 1)));
+                    continue;
+                }
+                ttentry e;
+                if (!probe(keyof(i), e)) continue;
+                hits++;
+                if (e.value != valueof(i) || e.eval != -valueof(i) || e.depth != i ||
+                    e.best != 0x101 * (i + 1) || (e.genbound & 3) != boundexact)
+                    mixed++;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_GT(hits.load(), 0);
 }
 
 } // namespace
