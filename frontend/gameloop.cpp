@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "frontend/booktext.h"
 #include "frontend/display.h"
 #include "frontend/input.h"
 #include "frontend/interpreter.h"
@@ -218,22 +219,26 @@ int gameloop() {
                 continue;
             }
             displayboard();
-            movelimits();
-            startlistening();
-            searchpoll = xboard != 0 ? xboardpoll : consolepoll;
-            const int resigns = resigncounter;
-            thinkbestmove(side);
-            searchpoll = nullptr;
-            if (stopwhy == stopcause::quit) return 0;
-            if (stopwhy == stopcause::command) {
-                resigncounter = resigns; // no move, so no hopeless move either
-                continue;
-            }
-            if (xboard != 0 && resigncounter == 3) {
-                // The front end has ended the game on "resign": a move now
-                // would be out of turn, or taken for one of the next game.
-                gameover = true;
-                continue;
+            if (bookturn(side, bmove)) {
+                resigncounter = 0; // the book never plays a lost position
+            } else {
+                movelimits();
+                startlistening();
+                searchpoll = xboard != 0 ? xboardpoll : consolepoll;
+                const int resigns = resigncounter;
+                thinkbestmove(side);
+                searchpoll = nullptr;
+                if (stopwhy == stopcause::quit) return 0;
+                if (stopwhy == stopcause::command) {
+                    resigncounter = resigns; // no move, so no hopeless move either
+                    continue;
+                }
+                if (xboard != 0 && resigncounter == 3) {
+                    // The front end has ended the game on "resign": a move
+                    // now would be out of turn, or one of the next game.
+                    gameover = true;
+                    continue;
+                }
             }
             if (xboard != 0 && claimafter(side, bmove)) {
                 std::printf("offer draw\n");

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/bookplay.h"
+#include "frontend/booktext.h"
 #include "frontend/display.h"
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
@@ -141,8 +143,10 @@ int protovercommand(const commandline&) {
     // What this program has beyond the first protocol version, declared
     // ahead of the line that ends the front end's wait for features.
     // The style in use is listed first: the front end's default.
-    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo %s\"\n",
+    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo %s\"",
                 style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
+    std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"\n", ownbook ? 1 : 0,
+                bookfile().c_str());
     std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
     std::printf(" name=1 reuse=1 done=1\n");
@@ -298,13 +302,30 @@ int stylecommand(const commandline& c) {
     return keepreading;
 }
 
+// "option OwnBook=1", "option BookFile=PATH": a file that cannot be used
+// is shown to the user, who chose it in a dialog.
+void bookoption(const char* rest, const char* eq) {
+    if (!std::strncmp(rest, "OwnBook=", 8)) {
+        ownbook = std::atoi(eq + 1) != 0;
+    } else {
+        std::string error;
+        if (!choosebook(eq + 1, error))
+            std::printf("tellusererror %s; playing without a book\n", error.c_str());
+    }
+    if (ownbook && !bookfile().empty() && style != playstyle::strong)
+        std::printf("telluser the Classic style plays without a book: the Strong style uses it\n");
+}
+
 // "option Style=Strong", the front end's setting of a declared option.
 int optioncommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
     const char* eq = std::strchr(rest, '=');
     playstyle s;
-    if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 || eq - rest != 5) {
+    if (eq && (!std::strncmp(rest, "OwnBook=", 8) || !std::strncmp(rest, "BookFile=", 9))) {
+        bookoption(rest, eq);
+    } else if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 ||
+               eq - rest != 5) {
         sayerror("unknown option", c.line);
     } else if (!readstyle(eq + 1, std::strlen(eq + 1), s)) {
         sayerror("Style is Classic or Strong", c.line);
@@ -395,6 +416,7 @@ const command commands[] = {
     {"option", optioncommand, true, false},
     {"memory", memorycommand, true, false},
     {"style", stylecommand, false, false},
+    {"bk", [](const commandline& c) { return booklisting(c.side), keepreading; }, false, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
     {".", NOTHING, true, true},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
@@ -264,6 +265,28 @@ void finishgo(const char* line) {
     std::snprintf(heldline, sizeof heldline, "%s", line);
 }
 
+// A position of the book is answered at once, with a move its weights
+// draw; the front end is told which and how heavy it was.
+bool playbook() {
+    booklist list;
+    std::string problem;
+    bookchoices(session.tomove, list, problem);
+    if (!problem.empty()) infostring(problem.c_str());
+    bookchoice chosen;
+    if (!drawbookmove(list, chosen)) return false;
+    char mt[6], text[160];
+    ucimovetext(chosen.m, mt);
+    std::snprintf(text, sizeof text, "book move %s, weight %d of %" PRId64 " (%d moves in the book)",
+                  mt, chosen.weight, list.total, list.count);
+    infostring(text);
+    std::printf("info depth 0 time 0 nodes 0 pv %s\n", mt);
+    clockoff();
+    char best[32];
+    std::snprintf(best, sizeof best, "bestmove %s", mt);
+    finishgo(best);
+    return true;
+}
+
 } // namespace
 
 void go(const char* p) {
@@ -288,6 +311,8 @@ void go(const char* p) {
         finishgo("bestmove 0000");
         return;
     }
+    // Analysis wants the search's own view, not the book's.
+    if (!infinite && playbook()) return;
 
     limits = searchlimits{};
     limits.seconds = notimelimit;

@@ -7,7 +7,8 @@ namespace tchess {
 
 namespace {
 constexpr const char* helptext =
-    "usage: tchess [--style=strong|classic] [-tN] [-pW | -pC | -pS] [-x] [-s] [-S]\n"
+    "usage: tchess [--style=strong|classic] [--book=FILE|none] [-tN] [-pW | -pC | -pS]\n"
+    "              [-x] [-s] [-S]\n"
     "       tchess --help | --version\n"
     "\n"
     "Tarnwick Chess: play chess at the console by typing moves such as e2e4,\n"
@@ -18,6 +19,10 @@ constexpr const char* helptext =
     "           the search that plays, in every mode: Classic, the original one\n"
     "           (the default at the console and in xboard mode), or Strong, a\n"
     "           modern one (the default in UCI mode)\n"
+    "  --book=FILE, --book=none\n"
+    "           the opening book (Polyglot format) the strong style plays from;\n"
+    "           by default Debian's /usr/share/games/gnuchess/book.bin when it\n"
+    "           is installed\n"
     "  -tN      N seconds for each computer move (written together: -t10)\n"
     "  -pW      the computer plays White (it plays Black otherwise)\n"
     "  -pC      the computer plays both sides\n"

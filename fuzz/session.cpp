@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "eval/squaretable.h"
+#include "frontend/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
 #include "frontend/listen.h"
@@ -66,6 +67,10 @@ void newprocess() {
     stoplines = 0;
     // A command may have asked for the clock's seed.
     fixseed(seed);
+    // A book a command chose, or the default one read, is the last
+    // input's: a new process has read none.
+    resetbook();
+    seedbook(seed);
 
     char name[] = "tchess";
     char* argv[] = {name, nullptr};

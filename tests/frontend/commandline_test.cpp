@@ -41,9 +41,9 @@ TEST_P(LongWords, PrintAndExitZeroWithoutAGame) {
     EXPECT_EQ(r.out.find(banner), std::string::npos) << r.out;
     if (c.help) {
         const std::string usage =
-            "usage: tchess [--style=strong|classic] [-tN] [-pW | -pC | -pS] [-x] [-s] [-S]\n";
+            "usage: tchess [--style=strong|classic] [--book=FILE|none] [-tN] [-pW | -pC | -pS]\n";
         EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
-        for (const char* option : {"-tN", "-pW", "-pC", "-pS", "-x", "--version"})
+        for (const char* option : {"--book=FILE", "-tN", "-pW", "-pC", "-pS", "-x", "--version"})
             EXPECT_NE(r.out.find(std::string("  ") + option), std::string::npos) << option;
     } else {
         EXPECT_EQ(r.out, versionline);

@@ -24,8 +24,13 @@ double secondssince(clock::time_point t) {
 }
 } // namespace
 
-ucisession::ucisession(bool choosestyle) {
-    const std::string styleoption = "--style=" + teststyle();
+ucisession::ucisession(bool choosestyle, const std::string& book) {
+    std::vector<std::string> args = {TCHESS_BINARY};
+    if (choosestyle) args.push_back("--style=" + teststyle());
+    if (!book.empty()) args.push_back("--book=" + book);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     int tochild[2], fromchild[2];
     if (pipe2(tochild, O_CLOEXEC) || pipe2(fromchild, O_CLOEXEC)) return;
@@ -34,10 +39,7 @@ ucisession::ucisession(bool choosestyle) {
         dup2(tochild[0], 0);
         dup2(fromchild[1], 1);
         std::signal(SIGPIPE, SIG_DFL);
-        if (choosestyle)
-            execl(TCHESS_BINARY, TCHESS_BINARY, styleoption.c_str(), static_cast<char*>(nullptr));
-        else
-            execl(TCHESS_BINARY, TCHESS_BINARY, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(tochild[0]);

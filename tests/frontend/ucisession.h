@@ -15,8 +15,9 @@ class ucisession {
   public:
     // Starts the program and switches it to UCI; `ok()` tells whether it
     // answered "uciok". The program is given the tests' style (teststyle)
-    // on its command line, unless `choosestyle` is false.
-    explicit ucisession(bool choosestyle = true);
+    // on its command line, unless `choosestyle` is false, and the book
+    // `book` (--book=; none by default, "" for the program's default).
+    explicit ucisession(bool choosestyle = true, const std::string& book = "none");
     ~ucisession();
     ucisession(const ucisession&) = delete;
     ucisession& operator=(const ucisession&) = delete;
