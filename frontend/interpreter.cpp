@@ -1,6 +1,7 @@
 #include "frontend/interpreter.h"
 
 #include <cctype>
+#include <cinttypes>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -354,6 +355,21 @@ int exitcommand(const commandline&) {
     return analyzing != 0 ? flowexit : keepreading;
 }
 
+// "." in analysis: where the strong search is, as "stat01: time nodes ply
+// left total move" (time in centiseconds, the moves of the root still to
+// search in this iteration and all of them). The designed search, and an
+// engine not analysing, have nothing to say.
+int statcommand(const commandline& c) {
+    if (!c.searching() || analyzing == 0 || style != playstyle::strong || progress.depth == 0)
+        return keepreading;
+    char text[6] = "";
+    if (progress.currentnumber > 0) movetext(progress.current, text, false);
+    const int left = progress.rootmoves - progress.currentnumber;
+    std::printf("stat01: %" PRId64 " %" PRId64 " %d %d %d%s%s\n", searchms() / 10, nodes,
+                progress.depth, left < 0 ? 0 : left, progress.rootmoves, text[0] ? " " : "", text);
+    return keepreading;
+}
+
 // The other protocol, for the rest of the run.
 int ucicommandline(const commandline& c) {
     ucicommand(c.line);
@@ -419,7 +435,7 @@ const command commands[] = {
     {"bk", [](const commandline& c) { return booklisting(c.side), keepreading; }, false, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
-    {".", NOTHING, true, true},
+    {".", statcommand, true, true},
 };
 
 #undef FLOW

@@ -55,6 +55,8 @@ int strongbestmove(int side) {
 
     movelist root;
     genmoves(side, root);
+    progress = searchprogress{};
+    progress.rootmoves = root.last + 1;
     pvlist line;
     if (root.last < 0 || !engine) {
         // Without a searcher (no memory) the first legal move is played.
@@ -90,6 +92,8 @@ int strongbestmove(int side) {
     toline(line, &s.rootbest, 1);
     for (int depth = 1; depth <= deepest; depth++) {
         s.seldepth = 0;
+        progress.depth = depth;
+        progress.currentnumber = 0;
         int delta = 20;
         int alpha = -infinite, beta = infinite;
         if (enabled.aspiration && depth >= 5 && !ismate(value)) {
@@ -126,6 +130,7 @@ int strongbestmove(int side) {
         s.rootbest = s.pv[0][0];
         toline(line, s.pv[0], s.pvlength[0]);
         tchess::nodes = s.nodes;
+        progress.seldepth = s.seldepth;
         if (reportiteration) {
             const int64_t ms = searchms();
             const iterationinfo info = {depth, v,       static_cast<int32_t>(ms / 1000),
