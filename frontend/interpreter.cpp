@@ -11,8 +11,10 @@
 #include "frontend/bookplay.h"
 #include "frontend/booktext.h"
 #include "frontend/display.h"
+#include "frontend/expect.h"
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/stylechoice.h"
@@ -370,6 +372,34 @@ int statcommand(const commandline& c) {
     return keepreading;
 }
 
+int says(const char* text) {
+    std::fputs(text, stdout);
+    return keepreading;
+}
+#define SAYS(text) says(text)
+
+// The designed answer, kept word for word for the front ends that know
+// it; the strong style thinks on the opponent's time in xboard mode from
+// now on all the same.
+int hardcommand(const commandline&) {
+    ponderon = true;
+    return says("hard (ponder not implemented)\n");
+}
+
+// A move for the side to move: the reply the computer expects, or the
+// strong style's short search.
+int hintcommand(const commandline& c) {
+    move m;
+    if (!hintmove(c.side, m)) {
+        if (xboard == 0) std::printf("No hint: nothing has been searched for this position\n");
+        return keepreading;
+    }
+    char text[6] = "";
+    movetext(m, text, false);
+    std::printf("Hint: %s\n", text);
+    return keepreading;
+}
+
 // The other protocol, for the rest of the run.
 int ucicommandline(const commandline& c) {
     ucicommand(c.line);
@@ -410,8 +440,9 @@ const command commands[] = {
     // so both colours come from here until "go".
     {"force", FLOW(flowself), false, false},
     {"quit", FLOW(flowquit), false, false},
-    {"easy", SAY("easy (ponder off)\n"), false, true},
-    {"hard", SAY("hard (ponder not implemented)\n"), false, true},
+    {"easy", [](const commandline&) { return ponderon = false, SAYS("easy (ponder off)\n"); }, false,
+     true},
+    {"hard", hardcommand, false, true},
     {"set_depth", setdepthcommand, false, false},
     {"st", stcommand, false, false},
     {"time", timecommand, false, true},
@@ -433,6 +464,9 @@ const command commands[] = {
     {"memory", memorycommand, true, false},
     {"style", stylecommand, false, false},
     {"bk", [](const commandline& c) { return booklisting(c.side), keepreading; }, false, false},
+    {"hint", hintcommand, false, false},
+    {"draw", [](const commandline&) { return takedraw() ? SAYS("offer draw\n") : keepreading; },
+     true, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
     {".", statcommand, true, true},
@@ -440,6 +474,7 @@ const command commands[] = {
 
 #undef FLOW
 #undef SAY
+#undef SAYS
 #undef NOTHING
 
 const command* findcommand(const char* word) {

@@ -25,9 +25,24 @@ double secondssince(clock::time_point t) {
 } // namespace
 
 ucisession::ucisession(bool choosestyle, const std::string& book) {
-    std::vector<std::string> args = {TCHESS_BINARY};
+    std::vector<std::string> args;
     if (choosestyle) args.push_back("--style=" + teststyle());
     if (!book.empty()) args.push_back("--book=" + book);
+    start(args);
+    send("uci");
+    started = !waitfor([](const std::string& l) { return l == "uciok"; }, 30).empty();
+}
+
+ucisession::ucisession(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--book=none"};
+    all.insert(all.end(), args.begin(), args.end());
+    start(all);
+    started = pid > 0;
+}
+
+void ucisession::start(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {TCHESS_BINARY};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -47,8 +62,6 @@ ucisession::ucisession(bool choosestyle, const std::string& book) {
     in = tochild[1];
     out = fromchild[0];
     fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
-    send("uci");
-    started = !waitfor([](const std::string& l) { return l == "uciok"; }, 30).empty();
 }
 
 ucisession::~ucisession() {
