@@ -14,6 +14,7 @@
 #include "frontend/expect.h"
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
+#include "frontend/pgn.h"
 #include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
@@ -400,6 +401,59 @@ int hintcommand(const commandline& c) {
     return keepreading;
 }
 
+// "pgn FILE" saves the game in a new file; "pgn -f FILE" may replace one.
+int pgncommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    const bool replace = !std::strncmp(rest, "-f", 2) && (rest[2] == ' ' || rest[2] == '\t');
+    const char* path = rest;
+    if (replace) {
+        path += 2;
+        while (*path == ' ' || *path == '\t') path++;
+    }
+    if (!*path) {
+        sayerror("pgn needs a file name: pgn FILE, or pgn -f FILE to replace one", c.line);
+        return keepreading;
+    }
+    std::string error;
+    int moves = 0;
+    if (savepgn(path, replace, c.side, error, moves))
+        std::printf("Game saved in %s (%d plies)\n", path, moves);
+    else
+        sayerror(error.c_str(), c.line);
+    return keepreading;
+}
+
+constexpr const char* helptext =
+    "Type a move as its two squares, e2e4 (e1g1 castles, e7e8n promotes to a knight),\n"
+    "or one of these commands:\n"
+    "  list             the legal moves\n"
+    "  go               the computer plays the side to move, now\n"
+    "  self             you enter the moves of both sides, until go\n"
+    "  undo, back       take back the last move\n"
+    "  white, black     the colour the computer plays from the next move on\n"
+    "  new              a new game, you play White\n"
+    "  hint             a move for you to play\n"
+    "  sd N, st N       search N plies deep, or N seconds a move\n"
+    "  set_depth N      the depth of a search without a time limit (1 to 25)\n"
+    "  level ...        the computer's playing level (see the manual)\n"
+    "  style strong|classic   the search that plays\n"
+    "  setboard FEN     set up a position; edit sets one up piece by piece\n"
+    "  analyze, exit    search the position without end, and stop\n"
+    "  bk               the opening book's moves in the position (strong style)\n"
+    "  pgn FILE         save the game as PGN in a new file (pgn -f FILE replaces one)\n"
+    "  easy, hard       accepted\n"
+    "  help             this list\n"
+    "  quit             end the program\n";
+
+// The commands at the console; in xboard mode the word is no command.
+int helpcommand(const commandline& c) {
+    if (xboard != 0) return notacommand;
+    (void)c;
+    std::fputs(helptext, stdout);
+    return keepreading;
+}
+
 // The other protocol, for the rest of the run.
 int ucicommandline(const commandline& c) {
     ucicommand(c.line);
@@ -465,6 +519,8 @@ const command commands[] = {
     {"style", stylecommand, false, false},
     {"bk", [](const commandline& c) { return booklisting(c.side), keepreading; }, false, false},
     {"hint", hintcommand, false, false},
+    {"help", helpcommand, false, false},
+    {"pgn", pgncommand, false, false},
     {"draw", [](const commandline&) { return takedraw() ? SAYS("offer draw\n") : keepreading; },
      true, false},
     // Move now and the status request of analysis mean nothing when idle.
