@@ -34,8 +34,8 @@ constexpr const char* helptext =
     "\n"
     "At the prompt type a move (e2e4, e1g1 to castle, e7e8n to promote to a\n"
     "knight) or a command: list, go, self, undo, white, black, new, sd N, st N,\n"
-    "style strong|classic (the search that plays from now on), quit. The manual\n"
-    "page tchess(6) has the whole story.\n";
+    "style strong|classic (the search that plays from now on), hint, pgn FILE,\n"
+    "quit; help lists them all. The manual page tchess(6) has the whole story.\n";
 } // namespace
 
 void printversion(const char* name) {
