@@ -16,6 +16,8 @@
 
 namespace tchess {
 
+bool pgnwrites = true;
+
 namespace {
 
 // The full move number and side of the game's first position.
@@ -57,6 +59,10 @@ struct writer {
 } // namespace
 
 bool savepgn(const char* path, bool replace, int side, std::string& error, int& moves) {
+    if (!pgnwrites) {
+        error = "saving games is off in this build";
+        return false;
+    }
     const int last = board.flags.ply;
     moves = last - firstply;
     const char* result = resultof(side);

@@ -9,6 +9,10 @@
 
 namespace tchess {
 
+// false: savepgn writes nothing and says so. Nothing in the program clears
+// it: the fuzz targets do, so that no input of theirs writes a file.
+extern bool pgnwrites;
+
 // Writes the game to `path`; an existing file only when `replace`. false
 // with a sentence in `error` when it cannot; `moves` is the plies written.
 bool savepgn(const char* path, bool replace, int side, std::string& error, int& moves);

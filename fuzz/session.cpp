@@ -12,7 +12,10 @@
 #include "frontend/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
+#include "frontend/expect.h"
 #include "frontend/listen.h"
+#include "frontend/pgn.h"
+#include "frontend/ponder.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
@@ -36,6 +39,7 @@ void sessionsetup() {
         if (null >= 0) dup2(null, 1);
     }
     nodecap = sessioncap;
+    pgnwrites = false; // an input may name any path
     newprocess();
     initial = state::take();
 }
@@ -71,6 +75,9 @@ void newprocess() {
     // input's: a new process has read none.
     resetbook();
     seedbook(seed);
+    ponderon = false;
+    forgetponder();
+    forgetexpected();
 
     char name[] = "tchess";
     char* argv[] = {name, nullptr};
