@@ -316,8 +316,8 @@ void bookoption(const char* rest, const char* eq) {
         if (!choosebook(eq + 1, error))
             std::printf("tellusererror %s; playing without a book\n", error.c_str());
     }
-    if (ownbook && !bookfile().empty() && style != playstyle::strong)
-        std::printf("telluser the Classic style plays without a book: the Strong style uses it\n");
+    // xboard sends its saved options at every start: a Classic engine says
+    // nothing of its book here (a dialog each time), only to "bk".
 }
 
 // "option Style=Strong", the front end's setting of a declared option.
