@@ -237,12 +237,12 @@ int gameloop() {
                     resigncounter = resigns; // no move, so no hopeless move either
                     continue;
                 }
-                if (xboard != 0 && resigncounter == 3) {
-                    // The front end has ended the game on "resign": a move
-                    // now would be out of turn, or one of the next game.
-                    gameover = true;
-                    continue;
-                }
+            }
+            if (xboard != 0 && resigncounter == 3) {
+                // The front end has ended the game on "resign": a move now
+                // would be out of turn, or taken for one of the next game.
+                gameover = true;
+                continue;
             }
             if (xboard != 0 && claimafter(side, bmove)) {
                 std::printf("offer draw\n");

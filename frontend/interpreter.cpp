@@ -377,7 +377,6 @@ int says(const char* text) {
     std::fputs(text, stdout);
     return keepreading;
 }
-#define SAYS(text) says(text)
 
 // The designed answer, kept word for word for the front ends that know
 // it; the strong style thinks on the opponent's time in xboard mode from
@@ -447,9 +446,8 @@ constexpr const char* helptext =
     "  quit             end the program\n";
 
 // The commands at the console; in xboard mode the word is no command.
-int helpcommand(const commandline& c) {
+int helpcommand(const commandline&) {
     if (xboard != 0) return notacommand;
-    (void)c;
     std::fputs(helptext, stdout);
     return keepreading;
 }
@@ -494,7 +492,7 @@ const command commands[] = {
     // so both colours come from here until "go".
     {"force", FLOW(flowself), false, false},
     {"quit", FLOW(flowquit), false, false},
-    {"easy", [](const commandline&) { return ponderon = false, SAYS("easy (ponder off)\n"); }, false,
+    {"easy", [](const commandline&) { return ponderon = false, says("easy (ponder off)\n"); }, false,
      true},
     {"hard", hardcommand, false, true},
     {"set_depth", setdepthcommand, false, false},
@@ -521,7 +519,7 @@ const command commands[] = {
     {"hint", hintcommand, false, false},
     {"help", helpcommand, false, false},
     {"pgn", pgncommand, false, false},
-    {"draw", [](const commandline&) { return takedraw() ? SAYS("offer draw\n") : keepreading; },
+    {"draw", [](const commandline&) { return takedraw() ? says("offer draw\n") : keepreading; },
      true, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
@@ -530,7 +528,6 @@ const command commands[] = {
 
 #undef FLOW
 #undef SAY
-#undef SAYS
 #undef NOTHING
 
 const command* findcommand(const char* word) {

@@ -32,6 +32,7 @@ bool found = false;
 move foundmove;
 int32_t foundkey0 = 0, foundkey1 = 0;
 int foundresigns = 0;
+bool foundquietly = false; // ended before the hit: nothing of its end was said
 
 bool among(const char* word, const char* const* words) {
     for (; *words; words++)
@@ -165,6 +166,7 @@ bool ponderturn(int side, move& played) {
         foundkey0 = board.flags.hashkey[0];
         foundkey1 = board.flags.hashkey[1];
         foundresigns = resigncounter;
+        foundquietly = ended;
     }
     resigncounter = resigns;
     unplaymove(side, reply);
@@ -186,6 +188,9 @@ bool ponderedmove(int side, move& m) {
     if (!found) return false;
     found = false;
     if (board.flags.hashkey[0] != foundkey0 || board.flags.hashkey[1] != foundkey1) return false;
+    // A resignation must be said before the move: a search on the move's
+    // own time says it.
+    if (foundquietly && foundresigns == 3) return false;
     movelist legal;
     genmoves(side, legal);
     for (int i = 0; i <= legal.last; i++)
