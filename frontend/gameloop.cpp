@@ -6,10 +6,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "frontend/booktext.h"
 #include "frontend/display.h"
+#include "frontend/expect.h"
 #include "frontend/input.h"
 #include "frontend/interpreter.h"
 #include "frontend/listen.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/timeman.h"
@@ -218,16 +221,22 @@ int gameloop() {
                 continue;
             }
             displayboard();
-            movelimits();
-            startlistening();
-            searchpoll = xboard != 0 ? xboardpoll : consolepoll;
-            const int resigns = resigncounter;
-            thinkbestmove(side);
-            searchpoll = nullptr;
-            if (stopwhy == stopcause::quit) return 0;
-            if (stopwhy == stopcause::command) {
-                resigncounter = resigns; // no move, so no hopeless move either
-                continue;
+            if (ponderedmove(side, bmove)) {
+                // Found while the opponent thought; its lines are out.
+            } else if (bookturn(side, bmove)) {
+                resigncounter = 0; // the book never plays a lost position
+            } else {
+                movelimits();
+                startlistening();
+                searchpoll = xboard != 0 ? xboardpoll : consolepoll;
+                const int resigns = resigncounter;
+                thinkbestmove(side);
+                searchpoll = nullptr;
+                if (stopwhy == stopcause::quit) return 0;
+                if (stopwhy == stopcause::command) {
+                    resigncounter = resigns; // no move, so no hopeless move either
+                    continue;
+                }
             }
             if (xboard != 0 && resigncounter == 3) {
                 // The front end has ended the game on "resign": a move now
@@ -243,11 +252,13 @@ int gameloop() {
             movetext(bmove, text, true);
             std::printf("\nmove %s\n", text);
             computermove = true;
-        } else {
+        } else if (pending != 0 || !ponderturn(side, bmove)) {
             bmove = playermove(side, pending);
         }
 
         if (bmove.from < 0) {
+            forgetponder();
+            if (bmove.from != flowgo && bmove.from != flowself) forgetexpected();
             switch (bmove.from) {
             case flowgo:
                 if (analyzing != 0) break;
@@ -310,6 +321,7 @@ int gameloop() {
         oldmoves[p] = bmove;
         flaglist[p] = board.flags;
         playmove(side, bmove);
+        if (computermove) computermoved(side, bmove);
         if (dispboard != 0) displayboard();
         const int mover = side;
         side = opponent[side];

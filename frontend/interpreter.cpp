@@ -1,15 +1,21 @@
 #include "frontend/interpreter.h"
 
 #include <cctype>
+#include <cinttypes>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/bookplay.h"
+#include "frontend/booktext.h"
 #include "frontend/display.h"
+#include "frontend/expect.h"
 #include "frontend/gameloop.h"
 #include "frontend/input.h"
+#include "frontend/pgn.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/stylechoice.h"
@@ -142,8 +148,10 @@ int protovercommand(const commandline&) {
     // What this program has beyond the first protocol version, declared
     // ahead of the line that ends the front end's wait for features.
     // The style in use is listed first: the front end's default.
-    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"\n",
+    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"",
                 style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
+    std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"\n", ownbook ? 1 : 0,
+                bookfile().c_str());
     std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
     std::printf(" name=1 reuse=1 done=1\n");
@@ -299,13 +307,30 @@ int stylecommand(const commandline& c) {
     return keepreading;
 }
 
+// "option OwnBook=1", "option BookFile=PATH": a file that cannot be used
+// is shown to the user, who chose it in a dialog.
+void bookoption(const char* rest, const char* eq) {
+    if (!std::strncmp(rest, "OwnBook=", 8)) {
+        ownbook = std::atoi(eq + 1) != 0;
+    } else {
+        std::string error;
+        if (!choosebook(eq + 1, error))
+            std::printf("tellusererror %s; playing without a book\n", error.c_str());
+    }
+    // xboard sends its saved options at every start: a Classic engine says
+    // nothing of its book here (a dialog each time), only to "bk".
+}
+
 // "option Style=Strong", the front end's setting of a declared option.
 int optioncommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
     const char* eq = std::strchr(rest, '=');
     playstyle s;
-    if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 || eq - rest != 5) {
+    if (eq && (!std::strncmp(rest, "OwnBook=", 8) || !std::strncmp(rest, "BookFile=", 9))) {
+        bookoption(rest, eq);
+    } else if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 ||
+               eq - rest != 5) {
         sayerror("unknown option", c.line);
     } else if (!readstyle(eq + 1, std::strlen(eq + 1), s)) {
         sayerror("Style is Classic or Strong", c.line);
@@ -348,6 +373,100 @@ int exitcommand(const commandline&) {
     return analyzing != 0 ? flowexit : keepreading;
 }
 
+// "." in analysis: where the strong search is, as "stat01: time nodes ply
+// left total move" (time in centiseconds, the moves of the root still to
+// search in this iteration and all of them). The designed search, and an
+// engine not analysing, have nothing to say.
+int statcommand(const commandline& c) {
+    if (!c.searching() || analyzing == 0 || style != playstyle::strong || progress.depth == 0)
+        return keepreading;
+    char text[6] = "";
+    if (progress.currentnumber > 0) movetext(progress.current, text, false);
+    const int left = progress.rootmoves - progress.currentnumber;
+    std::printf("stat01: %" PRId64 " %" PRId64 " %d %d %d%s%s\n", searchms() / 10, nodes,
+                progress.depth, left < 0 ? 0 : left, progress.rootmoves, text[0] ? " " : "", text);
+    return keepreading;
+}
+
+int says(const char* text) {
+    std::fputs(text, stdout);
+    return keepreading;
+}
+
+// The designed answer, kept word for word for the front ends that know
+// it; the strong style thinks on the opponent's time in xboard mode from
+// now on all the same.
+int hardcommand(const commandline&) {
+    ponderon = true;
+    return says("hard (ponder not implemented)\n");
+}
+
+// A move for the side to move: the reply the computer expects, or the
+// strong style's short search.
+int hintcommand(const commandline& c) {
+    move m;
+    if (!hintmove(c.side, m)) {
+        if (xboard == 0) std::printf("No hint: nothing has been searched for this position\n");
+        return keepreading;
+    }
+    char text[6] = "";
+    movetext(m, text, false);
+    std::printf("Hint: %s\n", text);
+    return keepreading;
+}
+
+// "pgn FILE" saves the game in a new file; "pgn -f FILE" may replace one.
+int pgncommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    const bool replace = !std::strncmp(rest, "-f", 2) && (rest[2] == ' ' || rest[2] == '\t');
+    const char* path = rest;
+    if (replace) {
+        path += 2;
+        while (*path == ' ' || *path == '\t') path++;
+    }
+    if (!*path) {
+        sayerror("pgn needs a file name: pgn FILE, or pgn -f FILE to replace one", c.line);
+        return keepreading;
+    }
+    std::string error;
+    int moves = 0;
+    if (savepgn(path, replace, c.side, error, moves))
+        std::printf("Game saved in %s (%d plies)\n", path, moves);
+    else
+        sayerror(error.c_str(), c.line);
+    return keepreading;
+}
+
+constexpr const char* helptext =
+    "Type a move as its two squares, e2e4 (e1g1 castles, e7e8n promotes to a knight),\n"
+    "or one of these commands:\n"
+    "  list             the legal moves\n"
+    "  go               the computer plays the side to move, now\n"
+    "  self             you enter the moves of both sides, until go\n"
+    "  undo, back       take back the last move\n"
+    "  white, black     the colour the computer plays from the next move on\n"
+    "  new              a new game, you play White\n"
+    "  hint             a move for you to play\n"
+    "  sd N, st N       search N plies deep, or N seconds a move\n"
+    "  set_depth N      the depth of a search without a time limit (1 to 25)\n"
+    "  level ...        the computer's playing level (see the manual)\n"
+    "  style strong|classic   the search that plays\n"
+    "  setboard FEN     set up a position; edit sets one up piece by piece\n"
+    "  analyze, exit    search the position without end, and stop\n"
+    "  bk               the opening book's moves in the position (strong style)\n"
+    "  pgn FILE         save the game as PGN in a new file (pgn -f FILE replaces one)\n"
+    "  easy, hard       accepted\n"
+    "  help             this list\n"
+    "  quit             end the program\n";
+
+// The commands at the console; in xboard mode the word is no command.
+int helpcommand(const commandline&) {
+    if (xboard != 0) return notacommand;
+    std::fputs(helptext, stdout);
+    return keepreading;
+}
+
 // The other protocol, for the rest of the run.
 int ucicommandline(const commandline& c) {
     ucicommand(c.line);
@@ -388,8 +507,9 @@ const command commands[] = {
     // so both colours come from here until "go".
     {"force", FLOW(flowself), false, false},
     {"quit", FLOW(flowquit), false, false},
-    {"easy", SAY("easy (ponder off)\n"), false, true},
-    {"hard", SAY("hard (ponder not implemented)\n"), false, true},
+    {"easy", [](const commandline&) { return ponderon = false, says("easy (ponder off)\n"); }, false,
+     true},
+    {"hard", hardcommand, false, true},
     {"set_depth", setdepthcommand, false, false},
     {"st", stcommand, false, false},
     {"time", timecommand, false, true},
@@ -411,9 +531,15 @@ const command commands[] = {
     {"memory", memorycommand, true, false},
     {"cores", corescommand, true, false},
     {"style", stylecommand, false, false},
+    {"bk", [](const commandline& c) { return booklisting(c.side), keepreading; }, false, false},
+    {"hint", hintcommand, false, false},
+    {"help", helpcommand, false, false},
+    {"pgn", pgncommand, false, false},
+    {"draw", [](const commandline&) { return takedraw() ? says("offer draw\n") : keepreading; },
+     true, false},
     // Move now and the status request of analysis mean nothing when idle.
     {"?", NOTHING, true, false},
-    {".", NOTHING, true, true},
+    {".", statcommand, true, true},
 };
 
 #undef FLOW

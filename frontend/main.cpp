@@ -1,3 +1,4 @@
+#include "frontend/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     if (tchess::infooption(argc, argv)) return 0;
     if (!tchess::commandlinestyle(argc, argv) || !tchess::commandlinethreads(argc, argv)) return 2;
     tchess::startup(argc, argv);
+    tchess::commandlinebook(argc, argv);
     tchess::protocolreports();
     tchess::initgamelater();
     return tchess::gameloop();

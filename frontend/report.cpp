@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "frontend/display.h"
+#include "frontend/expect.h"
 #include "frontend/listen.h"
+#include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "search/search.h"
 #include "strong/play.h"
@@ -44,6 +46,8 @@ void modeiteration(const iterationinfo& info) {
 // A search stopped without a move (a command came, or the end) has nothing
 // to report: no move follows, and no resignation is counted for it.
 void modeend(const searchend& end) {
+    rememberline(end);
+    if (ponderquiet()) return; // no move of ours yet
     if (analyzing == 0 && stopwhy != stopcause::command && stopwhy != stopcause::quit)
         consoleend(end);
 }

@@ -14,9 +14,32 @@ namespace tchess {
 
 int firstply = 0;
 
+namespace {
+char startfen[400] = "";
+
+// The text as given, with the fields it may leave out filled in as the
+// loader reads them.
+void keepfen(const char* fen) {
+    char fields[6][64] = {"", "", "-", "-", "0", "1"};
+    const int got = std::sscanf(fen, "%63s %63s %63s %63s %63s %63s", fields[0], fields[1],
+                                fields[2], fields[3], fields[4], fields[5]);
+    if (got < 2) {
+        startfen[0] = '\0';
+        return;
+    }
+    std::snprintf(startfen, sizeof startfen, "%s %s %s %s %s %s", fields[0], fields[1], fields[2],
+                  fields[3], fields[4], fields[5]);
+}
+} // namespace
+
+const char* firstfen() {
+    return startfen;
+}
+
 int setupgame(const char* fen, const char** error) {
     const int side = loadfen(fen, error);
     if (side == 0) return 0;
+    keepfen(fen);
     // The loader starts the phase afresh, so the base tables must be the
     // opening's again: a later phase's doubled queen values would be
     // doubled once more when the phase comes round again.
@@ -32,6 +55,7 @@ int newgame() {
     board.flags.ply = 0;
     flaglist[0].ply = 0;
     firstply = 0;
+    startfen[0] = '\0';
     gameover = false;
     return white;
 }

@@ -10,6 +10,10 @@ namespace tchess {
 // The ply of the game's first position; take-backs stop there.
 extern int firstply;
 
+// The FEN of the game's first position, all six fields; "" when the game
+// began from the initial position.
+const char* firstfen();
+
 // The game set to this FEN position: returns the side to move, or 0 with the
 // game untouched and a one-line reason in `error` (when not null).
 int setupgame(const char* fen, const char** error = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/stylechoice.h"
 #include "frontend/ucigo.h"
@@ -46,7 +47,36 @@ void ucianswer() {
     std::printf("option name Ponder type check default false\n");
     std::printf("option name Clear Hash type button\n");
     std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
+    std::printf("option name OwnBook type check default %s\n", ownbook ? "true" : "false");
+    std::printf("option name BookFile type string default %s\n",
+                bookfile().empty() ? "<empty>" : bookfile().c_str());
     std::printf("uciok\n");
+}
+
+// OwnBook true|false, BookFile PATH: a file that cannot be used is told
+// at once, and so is a book the classic style will not play from.
+void bookoption(bool own, const token& v) {
+    char text[2 * linesize];
+    if (own) {
+        if (v.at && (is(v, "true") || is(v, "false"))) {
+            ownbook = is(v, "true");
+        } else {
+            std::snprintf(text, sizeof text, "OwnBook is true or false, not %.*s",
+                          static_cast<int>(v.len), v.at ? v.at : "");
+            infostring(text);
+            return;
+        }
+    } else {
+        const std::string path(v.at ? v.at : "", v.len);
+        std::string error;
+        if (!choosebook(path.c_str(), error)) {
+            std::snprintf(text, sizeof text, "%s; playing without a book", error.c_str());
+            infostring(text);
+            return;
+        }
+    }
+    if (ownbook && !bookfile().empty() && style != playstyle::strong)
+        infostring("the Classic style plays without a book: the Strong style uses it");
 }
 
 void setoption(const char* p) {
@@ -108,6 +138,7 @@ void setoption(const char* p) {
                 clockseed();
             else
                 fixseed(static_cast<unsigned>(n));
+            seedbook(static_cast<uint64_t>(n));
         } else {
             infostring("Seed takes 0 to 2147483647");
         }
@@ -121,6 +152,9 @@ void setoption(const char* p) {
                           static_cast<int>(n), strong::threadcount());
             infostring(text);
         }
+    } else if (sameword(namestart, namelen, "OwnBook") ||
+               sameword(namestart, namelen, "BookFile")) {
+        bookoption(sameword(namestart, namelen, "OwnBook"), v);
     } else if (sameword(namestart, namelen, "Hash")) {
         const sizing result = value && number(v, n) ? askhashsize(n) : sizing::outofrange;
         if (result == sizing::outofrange) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
@@ -19,6 +20,7 @@
 #include "search/search.h"
 #include "search/transtable.h"
 #include "strong/play.h"
+#include "strong/tt.h"
 
 namespace tchess {
 
@@ -58,7 +60,35 @@ pvlist finalpv; // the line at the end of the search
 bool holding = false;
 char heldline[64];
 
+// Progress between the lines of finished iterations: the root move
+// searched, once the search has run a second, and a line at least once a
+// second however long an iteration takes.
+int64_t lastshownms = 0;
+int showndepth = 0, shownnumber = 0;
+
+void progresslines() {
+    if (style != playstyle::strong || progress.depth == 0) return;
+    const int64_t ms = searchms();
+    if (ms < 1000) return;
+    char mt[6];
+    if (progress.currentnumber > 0 &&
+        (progress.currentnumber != shownnumber || progress.depth != showndepth)) {
+        shownnumber = progress.currentnumber;
+        showndepth = progress.depth;
+        ucimovetext(progress.current, mt);
+        std::printf("info depth %d currmove %s currmovenumber %d\n", progress.depth, mt,
+                    progress.currentnumber);
+    }
+    if (ms - lastshownms < 1000) return;
+    lastshownms = ms;
+    std::printf("info depth %d seldepth %d time %" PRId64 " nodes %" PRId64 " nps %" PRId64
+                " hashfull %d\n",
+                progress.depth, progress.seldepth > progress.depth ? progress.seldepth : progress.depth,
+                ms, nodes, nodes * 1000 / ms, strong::hashfull());
+}
+
 void uciiteration(const iterationinfo& info) {
+    lastshownms = info.ms;
     lastdepth = info.depth;
     if (!limitsarmed) armlimits();
     const int64_t took = info.ms - lastiterationend;
@@ -172,6 +202,7 @@ bool wholeline(const char* piece) {
 // bestmove, so that every answer keeps the order of the commands.
 void ucipoll() {
     if (stopheard || session.quitting) return;
+    if (searching) progresslines();
     char line[linesize];
     int index = 0;
     while (lookahead(line, index)) {
@@ -264,6 +295,28 @@ void finishgo(const char* line) {
     std::snprintf(heldline, sizeof heldline, "%s", line);
 }
 
+// A position of the book is answered at once, with a move its weights
+// draw; the front end is told which and how heavy it was.
+bool playbook() {
+    booklist list;
+    std::string problem;
+    bookchoices(session.tomove, list, problem);
+    if (!problem.empty()) infostring(problem.c_str());
+    bookchoice chosen;
+    if (!drawbookmove(list, chosen)) return false;
+    char mt[6], text[160];
+    ucimovetext(chosen.m, mt);
+    std::snprintf(text, sizeof text, "book move %s, weight %d of %" PRId64 " (%d moves in the book)",
+                  mt, chosen.weight, list.total, list.count);
+    infostring(text);
+    std::printf("info depth 0 time 0 nodes 0 pv %s\n", mt);
+    clockoff();
+    char best[32];
+    std::snprintf(best, sizeof best, "bestmove %s", mt);
+    finishgo(best);
+    return true;
+}
+
 } // namespace
 
 void go(const char* p) {
@@ -288,6 +341,8 @@ void go(const char* p) {
         finishgo("bestmove 0000");
         return;
     }
+    // Analysis wants the search's own view, not the book's.
+    if (!infinite && playbook()) return;
 
     limits = searchlimits{};
     limits.seconds = notimelimit;
@@ -353,6 +408,8 @@ void go(const char* p) {
     reportend = uciend;
 
     freshinfo();
+    lastshownms = 0;
+    showndepth = shownnumber = 0;
     lastdepth = 0;
     lastend = searchend{};
     finalpv.count = 0;

@@ -6,7 +6,9 @@
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "movegen/movegen.h"
+#include "search/limits.h"
 #include "strong/play.h"
+#include "strong/tt.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -82,10 +84,19 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
     scoretext(value, pv, score, sizeof score);
     char text[32 + 6 * (pvroom + 2) + 128];
     const int64_t nps = n * 1000 / (ms > 0 ? ms : 1);
+    // The strong search tells how deep its lines went and how full its
+    // table is; the designed one knows neither.
+    char more[64] = "";
+    if (style == playstyle::strong) {
+        if (progress.seldepth > 0)
+            std::snprintf(more, sizeof more, " seldepth %d", progress.seldepth);
+    }
+    char full[32] = "";
+    if (style == playstyle::strong) std::snprintf(full, sizeof full, " hashfull %d", strong::hashfull());
     int len = std::snprintf(text, sizeof text,
-                            "info depth %d score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
-                            " pv",
-                            depth, score, ms, n, nps);
+                            "info depth %d%s score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
+                            "%s pv",
+                            depth, more, score, ms, n, nps, full);
     char mt[6];
     if (pv && pv->count > 0) {
         for (int i = pv->count; i >= 1; i--) {

@@ -7,7 +7,8 @@ namespace tchess {
 
 namespace {
 constexpr const char* helptext =
-    "usage: tchess [--style=strong|classic] [--threads=N] [-tN] [-pW | -pC | -pS] [-x] [-s] [-S]\n"
+    "usage: tchess [--style=strong|classic] [--threads=N] [--book=FILE|none] [-tN]\n"
+    "              [-pW | -pC | -pS] [-x] [-s] [-S]\n"
     "       tchess --help | --version\n"
     "\n"
     "Tarnwick Chess: play chess at the console by typing moves such as e2e4,\n"
@@ -21,6 +22,10 @@ constexpr const char* helptext =
     "  --threads=N\n"
     "           the threads the Strong style searches on (1 by default); the\n"
     "           Classic style always searches on one\n"
+    "  --book=FILE, --book=none\n"
+    "           the opening book (Polyglot format) the strong style plays from;\n"
+    "           by default Debian's /usr/share/games/gnuchess/book.bin when it\n"
+    "           is installed\n"
     "  -tN      N seconds for each computer move (written together: -t10)\n"
     "  -pW      the computer plays White (it plays Black otherwise)\n"
     "  -pC      the computer plays both sides\n"
@@ -32,8 +37,8 @@ constexpr const char* helptext =
     "\n"
     "At the prompt type a move (e2e4, e1g1 to castle, e7e8n to promote to a\n"
     "knight) or a command: list, go, self, undo, white, black, new, sd N, st N,\n"
-    "style strong|classic (the search that plays from now on), quit. The manual\n"
-    "page tchess(6) has the whole story.\n";
+    "style strong|classic (the search that plays from now on), hint, pgn FILE,\n"
+    "quit; help lists them all. The manual page tchess(6) has the whole story.\n";
 } // namespace
 
 void printversion(const char* name) {

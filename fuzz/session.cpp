@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "eval/squaretable.h"
+#include "frontend/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
+#include "frontend/expect.h"
 #include "frontend/listen.h"
+#include "frontend/pgn.h"
+#include "frontend/ponder.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
@@ -35,6 +39,7 @@ void sessionsetup() {
         if (null >= 0) dup2(null, 1);
     }
     nodecap = sessioncap;
+    pgnwrites = false; // an input may name any path
     newprocess();
     initial = state::take();
 }
@@ -66,6 +71,13 @@ void newprocess() {
     stoplines = 0;
     // A command may have asked for the clock's seed.
     fixseed(seed);
+    // A book a command chose, or the default one read, is the last
+    // input's: a new process has read none.
+    resetbook();
+    seedbook(seed);
+    ponderon = false;
+    forgetponder();
+    forgetexpected();
 
     char name[] = "tchess";
     char* argv[] = {name, nullptr};

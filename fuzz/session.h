@@ -18,7 +18,7 @@ constexpr int64_t sessioncap = 1000;
 constexpr size_t maxsession = 4096;
 
 // Once per run: output to /dev/null unless TCHESS_FUZZ_OUTPUT is set, the
-// node cap, a fixed seed.
+// node cap, a fixed seed, no PGN file written.
 void sessionsetup();
 
 // The globals as a new process has them, then main's own steps up to the

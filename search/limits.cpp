@@ -10,6 +10,7 @@ searchlimits limits;
 volatile int stopsearch = 0;
 int64_t nodecap = 0;
 void (*searchpoll)() = nullptr;
+searchprogress progress;
 void (*reportiteration)(const iterationinfo&) = nullptr;
 void (*reportend)(const searchend&) = nullptr;
 

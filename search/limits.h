@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "position/position.h"
+
 namespace tchess {
 
 constexpr int notimelimit = 33554432; // 2^25 seconds: no practical limit
@@ -55,6 +57,19 @@ struct searchend {
     int32_t stopped;  // ended by stopsearch rather than by its own rules
     const pvlist* pv; // the line of the move played; valid during the report
 };
+
+// Where a running search is, for what a front end shows between its
+// iterations. The strong search keeps it up (depth when an iteration
+// begins, the root move as it is tried, seldepth before each report); the
+// designed search leaves it alone. Reading it changes nothing.
+struct searchprogress {
+    int32_t depth = 0;         // the iteration under way
+    int32_t seldepth = 0;      // the deepest ply of the last finished iteration
+    int32_t rootmoves = 0;     // legal moves at the root
+    int32_t currentnumber = 0; // the root move being searched, from 1 (0: none yet)
+    move current;
+};
+extern searchprogress progress;
 
 extern void (*reportiteration)(const iterationinfo&);
 extern void (*reportend)(const searchend&);

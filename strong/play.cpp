@@ -56,6 +56,8 @@ int strongbestmove(int side) {
 
     movelist root;
     genmoves(side, root);
+    progress = searchprogress{};
+    progress.rootmoves = root.last + 1;
     pvlist line;
     if (root.last < 0 || !engine) {
         // Without a searcher (no memory) the first legal move is played.
@@ -91,6 +93,9 @@ int strongbestmove(int side) {
     toline(line, &s.rootbest, 1);
     starthelpers(s);
     for (int depth = 1; depth <= deepest; depth++) {
+        s.seldepth = 0;
+        progress.depth = depth;
+        progress.currentnumber = 0;
         const int v = searchiteration(s, depth, value);
         if (s.stopped) {
             if (s.partial) {
@@ -105,6 +110,7 @@ int strongbestmove(int side) {
         s.rootbest = s.pv[0][0];
         toline(line, s.pv[0], s.pvlength[0]);
         tchess::nodes = s.nodes + helpernodes();
+        progress.seldepth = s.seldepth;
         if (reportiteration) {
             const int64_t ms = searchms();
             const iterationinfo info = {depth,         v,    static_cast<int32_t>(ms / 1000), ms,

@@ -3,6 +3,7 @@
 
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
+#include "search/limits.h"
 #include "strong/evaluate.h"
 #include "strong/makemove.h"
 #include "strong/movepick.h"
@@ -188,6 +189,10 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             }
         }
         movecount++;
+        if (root && !s.halt) { // the main search alone reports its progress
+            progress.current = m;
+            progress.currentnumber = movecount;
+        }
 
         boardflags saved;
         makemove(s, m, saved);

@@ -40,10 +40,11 @@ TEST_P(LongWords, PrintAndExitZeroWithoutAGame) {
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_EQ(r.out.find(banner), std::string::npos) << r.out;
     if (c.help) {
-        const std::string usage = "usage: tchess [--style=strong|classic] [--threads=N] [-tN] [-pW "
-                                  "| -pC | -pS] [-x] [-s] [-S]\n";
+        const std::string usage = "usage: tchess [--style=strong|classic] [--threads=N] "
+                                  "[--book=FILE|none] [-tN]\n";
         EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
-        for (const char* option : {"-tN", "-pW", "-pC", "-pS", "-x", "--threads=N", "--version"})
+        for (const char* option :
+             {"--book=FILE", "-tN", "-pW", "-pC", "-pS", "-x", "--threads=N", "--version"})
             EXPECT_NE(r.out.find(std::string("  ") + option), std::string::npos) << option;
     } else {
         EXPECT_EQ(r.out, versionline);

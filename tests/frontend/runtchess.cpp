@@ -120,6 +120,7 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
 
     std::vector<std::string> argstore = {TCHESS_BINARY};
     if (options.choosestyle) argstore.push_back("--style=" + teststyle());
+    if (!options.book.empty()) argstore.push_back("--book=" + options.book);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argstore) argv.push_back(a.data());

@@ -27,6 +27,10 @@ struct runoptions {
     // The program is told the tests' style (teststyle) on its command line;
     // without it each mode plays its own default.
     bool choosestyle = true;
+    // The program's book (--book=): none, so that the searches of the tests
+    // are not answered by whatever book the machine has installed; "" gives
+    // the program its own default.
+    std::string book = "none";
     // With a limit (MB), the program's address space is held to it, so
     // that a large allocation fails as on a machine without the memory.
     int memorylimitmb = 0;

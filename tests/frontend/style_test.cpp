@@ -41,6 +41,7 @@ void PrintTo(const choicecase& c, std::ostream* os) {
 const std::string xstart = "xboard\nprotover 2\nforce\n";
 const std::string xfeatures =
     "feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo ";
+const std::string xbook = " option=\"OwnBook -check 1\" option=\"BookFile -file \"";
 
 const choicecase choicecases[] = {
     {"consoleDefault", {}, "", "classic", ""},
@@ -54,8 +55,8 @@ const choicecase choicecases[] = {
      "style fast\n",
      "classic",
      "Error (style is strong or classic): style fast"},
-    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\""},
-    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\""},
+    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\"" + xbook},
+    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\"" + xbook},
     {"xboardOption", {}, xstart + "option Style=Strong\n", "strong", ""},
     {"xboardOptionBack", {"--style=strong"}, xstart + "option Style=Classic\n", "classic", ""},
     {"xboardBadOption",

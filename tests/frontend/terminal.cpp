@@ -50,7 +50,8 @@ runresult runatterminal(const std::vector<std::string>& args, const std::string&
     if (!slavename || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return r;
     const std::string slavepath = slavename;
 
-    std::vector<std::string> argstore = {TCHESS_BINARY};
+    // No book: the installed one would answer the tests' searches.
+    std::vector<std::string> argstore = {TCHESS_BINARY, "--book=none"};
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argstore) argv.push_back(a.data());

@@ -47,7 +47,9 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name Move Overhead type spin default 30 min 0 max 5000",
                  "option name Ponder type check default false",
                  "option name Clear Hash type button",
-                 "option name Seed type spin default 0 min 0 max 2147483647", "uciok"})));
+                 "option name Seed type spin default 0 min 0 max 2147483647",
+                 "option name OwnBook type check default true",
+                 "option name BookFile type string default <empty>", "uciok"})));
 }
 
 // Console and xboard words are unknown commands now: nothing but UCI lines

@@ -8,8 +8,9 @@
 
 namespace tchess::testing {
 
-const std::regex infopattern("info depth [0-9]+ score (cp -?[0-9]+|mate -?[1-9][0-9]*) time [0-9]+ "
-                             "nodes [0-9]+ nps [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
+const std::regex infopattern("info depth [0-9]+( seldepth [0-9]+)? score (cp -?[0-9]+|mate "
+                             "-?[1-9][0-9]*) time [0-9]+ nodes [0-9]+ nps [0-9]+( hashfull "
+                             "[0-9]+)? pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
 const std::regex bestpattern("bestmove ([a-h][1-8][a-h][1-8][nbrq]?|0000)( ponder "
                              "[a-h][1-8][a-h][1-8][nbrq]?)?");
 
@@ -40,7 +41,7 @@ std::string searchpart(const std::string& line) {
     const auto w = words(line);
     std::string out;
     for (size_t i = 0; i < w.size(); i++) {
-        if ((w[i] == "time" || w[i] == "nps") && i + 1 < w.size()) {
+        if ((w[i] == "time" || w[i] == "nps" || w[i] == "hashfull") && i + 1 < w.size()) {
             i++;
             continue;
         }
@@ -53,7 +54,10 @@ std::string searchpart(const std::string& line) {
 lines searchoutput(const lines& out) {
     lines r;
     for (const auto& l : out)
-        if (starts(l, "info depth") || starts(l, "bestmove")) r.push_back(searchpart(l));
+        // The progress lines of a long search come as the clock says.
+        if ((starts(l, "info depth") && l.find(" pv ") != std::string::npos) ||
+            starts(l, "bestmove"))
+            r.push_back(searchpart(l));
     return r;
 }
 

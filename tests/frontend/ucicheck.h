@@ -25,9 +25,11 @@ std::vector<std::string> words(const std::string& line);
 lines afteruci(const std::string& script, runresult* result = nullptr);
 lines afteruciok(const lines& all);
 
-// An info line without its clock readings (time, nps), which vary.
+// An info line without its clock readings (time, nps) and the table's
+// fill, which vary.
 std::string searchpart(const std::string& line);
-// The search's own output: info lines without the clock, and bestmoves.
+// The search's own output: info lines of a line of play without the
+// clock, and bestmoves.
 lines searchoutput(const lines& out);
 // The moves of the bestmove lines, in order.
 lines bestmoves(const lines& out);

@@ -24,8 +24,28 @@ double secondssince(clock::time_point t) {
 }
 } // namespace
 
-ucisession::ucisession(bool choosestyle) {
-    const std::string styleoption = "--style=" + teststyle();
+ucisession::ucisession(bool choosestyle, const std::string& book) {
+    std::vector<std::string> args;
+    if (choosestyle) args.push_back("--style=" + teststyle());
+    if (!book.empty()) args.push_back("--book=" + book);
+    start(args);
+    send("uci");
+    started = !waitfor([](const std::string& l) { return l == "uciok"; }, 30).empty();
+}
+
+ucisession::ucisession(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--book=none"};
+    all.insert(all.end(), args.begin(), args.end());
+    start(all);
+    started = pid > 0;
+}
+
+void ucisession::start(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {TCHESS_BINARY};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     int tochild[2], fromchild[2];
     if (pipe2(tochild, O_CLOEXEC) || pipe2(fromchild, O_CLOEXEC)) return;
@@ -34,10 +54,7 @@ ucisession::ucisession(bool choosestyle) {
         dup2(tochild[0], 0);
         dup2(fromchild[1], 1);
         std::signal(SIGPIPE, SIG_DFL);
-        if (choosestyle)
-            execl(TCHESS_BINARY, TCHESS_BINARY, styleoption.c_str(), static_cast<char*>(nullptr));
-        else
-            execl(TCHESS_BINARY, TCHESS_BINARY, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(tochild[0]);
@@ -45,8 +62,6 @@ ucisession::ucisession(bool choosestyle) {
     in = tochild[1];
     out = fromchild[0];
     fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
-    send("uci");
-    started = !waitfor([](const std::string& l) { return l == "uciok"; }, 30).empty();
 }
 
 ucisession::~ucisession() {

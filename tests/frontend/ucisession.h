@@ -15,8 +15,12 @@ class ucisession {
   public:
     // Starts the program and switches it to UCI; `ok()` tells whether it
     // answered "uciok". The program is given the tests' style (teststyle)
-    // on its command line, unless `choosestyle` is false.
-    explicit ucisession(bool choosestyle = true);
+    // on its command line, unless `choosestyle` is false, and the book
+    // `book` (--book=; none by default, "" for the program's default).
+    explicit ucisession(bool choosestyle = true, const std::string& book = "none");
+    // The program with these arguments alone (and --book=none), spoken to
+    // in whatever its first line says: for a session over xboard.
+    explicit ucisession(const std::vector<std::string>& args);
     ~ucisession();
     ucisession(const ucisession&) = delete;
     ucisession& operator=(const ucisession&) = delete;
@@ -41,6 +45,7 @@ class ucisession {
     int waitexit(double timeout = 30);
 
   private:
+    void start(const std::vector<std::string>& args);
     bool readmore(double seconds);
     pid_t pid = -1;
     int in = -1, out = -1;

@@ -191,7 +191,11 @@ TEST(XboardGame, NewRefusesAMoveOfTheOldGame) {
 // game is stopped by the front end, and in the next game it plays Black.
 // "time 1000" leaves it 0 seconds a move.
 TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
-    const std::string setup = "new\nrandom\nlevel 0 0:10 0\npost\nhard\nforce\n";
+    // The runner interrupts the program each time it waits for its input,
+    // which an engine pondering on the front end's time never does: the
+    // strong style is told not to (pondering has tests of its own).
+    const std::string ponder = strongrun() ? "easy" : "hard";
+    const std::string setup = "new\nrandom\nlevel 0 0:10 0\npost\n" + ponder + "\nforce\n";
     const std::string script =
         "xboard\nprotover 2\naccepted done\naccepted colors\n" + setup + setup +
         "computer\nname Fairy-Max 5.0b\nblack\ntime 1000\notim 1000\nwhite\ngo\n"
@@ -206,8 +210,13 @@ TEST(XboardGame, TwoGamesInOneProcessAsXboardDrivesThem) {
     EXPECT_TRUE(endedcleanly(r));
     EXPECT_EQ(r.interrupts, static_cast<int>(std::count(script.begin(), script.end(), '\n')));
 
-    const lines setupreplies = {xprompt, xprompt, xprompt, xprompt, "hard (ponder not implemented)",
-                                xprompt, xprompt};
+    const lines setupreplies = {xprompt,
+                                xprompt,
+                                xprompt,
+                                xprompt,
+                                strongrun() ? "easy (ponder off)" : "hard (ponder not implemented)",
+                                xprompt,
+                                xprompt};
     // The designed search has 0 seconds for one iteration; the strong one
     // deepens within its share of the 10 s clock.
     const lines engine = strongrun()

@@ -11,7 +11,8 @@ PROMPT = "Tchess: enter move >"
 ERROR = "Error (unknown command): "
 RECORDEND = "The game has reached move"
 KNOWN = ("move ", ERROR, "Illegal position: ", "Exit move = ", "Nodes = ", "Nodes per second = ",
-         "maximum search depth is ", "TarnwickChess ", "feature ", "Trans Table = ", RECORDEND)
+         "maximum search depth is ", "TarnwickChess ", "feature ", "Trans Table = ", RECORDEND,
+         "book move ", "Hint: ", " ")
 KNOWNLINES = {"", PROMPT, "Tarnwick Chess by Bexmoor", "Claim a draw!", "draw", "resign",
               "easy (ponder off)", "hard (ponder not implemented)", "-----------------"}
 # The designed answers to "result".

@@ -8,7 +8,8 @@ from game import Finding, Game, checklist, checkmove, checkresult, islistline, i
 
 # A line the engine may print, by its start.
 KNOWN = ("feature ", "pong ", "move ", "Illegal move: ", "tellusererror ", "Exit move = ",
-         "Nodes = ", "Nodes per second = ", "maximum search depth is ", "TarnwickChess ")
+         "Nodes = ", "Nodes per second = ", "maximum search depth is ", "TarnwickChess ",
+         "Hint: ", "0 0 0 0 (book ", " ", "telluser ", "stat01: ")
 KNOWNLINES = {"", "Tarnwick Chess by Bexmoor", "Tchess: enter move >", "Claim a draw!", "draw",
               "offer draw", "resign", "easy (ponder off)",
               "hard (ponder not implemented)"}

@@ -1,0 +1,209 @@
+#include "frontend/ponder.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/display.h"
+#include "frontend/expect.h"
+#include "frontend/gameloop.h"
+#include "frontend/input.h"
+#include "frontend/interpreter.h"
+#include "frontend/listen.h"
+#include "frontend/settings.h"
+#include "frontend/uciposition.h"
+#include "movegen/movegen.h"
+#include "search/limits.h"
+#include "search/search.h"
+#include "strong/play.h"
+
+namespace tchess {
+
+bool ponderon = false;
+
+namespace {
+
+enum class state { idle, pondering, hit, missed };
+state now = state::idle;
+move predicted;
+bool clocked = false; // the real move has a clock, which starts at the hit
+
+// What a ponder search found, and for which position.
+bool found = false;
+move foundmove;
+int32_t foundkey0 = 0, foundkey1 = 0;
+int foundresigns = 0;
+bool foundquietly = false; // ended before the hit: nothing of its end was said
+
+bool among(const char* word, const char* const* words) {
+    for (; *words; words++)
+        if (!std::strcmp(word, *words)) return true;
+    return false;
+}
+
+const char* const atonce[] = {"post", "nopost", "time", "otim", "hard", "ping", nullptr};
+
+// The word names the predicted move (a promotion by its letter, a queen
+// without one).
+bool names(const char* word, const move& m) {
+    int from, to;
+    if (!typedsquares(word, from, to) || from != m.from || to != m.to) return false;
+    if (m.special < 2 || m.special > 5) return word[4] == '\0' || word[4] == '\n';
+    const char c = word[4];
+    const int piece = c == 'n' || c == 'N'   ? knight
+                      : c == 'b' || c == 'B' ? bishop
+                      : c == 'r' || c == 'R' ? rook
+                                             : queen;
+    return piece == m.special;
+}
+
+void hit() {
+    now = state::hit;
+    searchpoll = xboardpoll;
+    startlistening();
+    // The move's own limits, counted from now.
+    const int64_t spent = searchms();
+    const int32_t depth = limits.depth;
+    movelimits();
+    if (limits.softms > 0) limits.softms += spent;
+    if (limits.hardms > 0) limits.hardms += spent;
+    if (!clocked) limits.depth = depth;
+}
+
+void miss() {
+    now = state::missed;
+    stopsearch = 1;
+}
+
+void ponderpoll() {
+    if (now != state::pondering) return;
+    char line[linesize], word[linesize];
+    while (peekline(line)) {
+        if (!firstword(line, word)) {
+            takeline(line);
+            continue;
+        }
+        if (names(word, predicted)) {
+            takeline(line);
+            return hit();
+        }
+        if (!std::strcmp(word, "hint")) {
+            takeline(line);
+            char text[6] = "";
+            movetext(predicted, text, false);
+            std::printf("Hint: %s\n", text);
+            continue;
+        }
+        if (!std::strcmp(word, "draw")) {
+            takeline(line);
+            if (takedraw()) std::printf("offer draw\n");
+            continue;
+        }
+        if (!std::strcmp(word, "?")) { // nothing to move now
+            takeline(line);
+            continue;
+        }
+        if (among(word, atonce)) {
+            takeline(line);
+            carryout(line);
+            if (!ponderon) return miss();
+            continue;
+        }
+        if (!std::strcmp(word, "easy")) {
+            takeline(line);
+            carryout(line);
+        }
+        return miss(); // the interpreter's, in turn
+    }
+    if (inputended()) miss();
+}
+
+} // namespace
+
+bool ponderturn(int side, move& played) {
+    if (!ponderon || style != playstyle::strong || xboard == 0 || analyzing != 0 || gameover ||
+        humanboth != 0 || compboth != 0 || side == compplayer)
+        return false;
+    move reply;
+    if (!expectedreply(side, reply)) return false;
+    found = false;
+
+    // The reply played and recorded as the game loop would, so that the
+    // search sees the game's positions behind it.
+    const int p = board.flags.ply;
+    if (p + 1 >= maxgameply) return false;
+    oldmoves[p] = reply;
+    flaglist[p] = board.flags;
+    playmove(side, reply);
+    const int us = opponent[side];
+    movelist ours;
+    genmoves(us, ours);
+    if (ours.last < 0) {
+        unplaymove(side, reply);
+        board.flags = flaglist[p];
+        return false;
+    }
+
+    movelimits();
+    clocked = limits.softms > 0 || limits.hardms > 0;
+    if (clocked) {
+        limits.softms = limits.hardms = 0;
+        limits.depth = 31;
+    }
+    predicted = reply;
+    now = state::pondering;
+    const int resigns = resigncounter;
+    startlistening();
+    searchpoll = ponderpoll;
+    thinkbestmove(us);
+    searchpoll = nullptr;
+    const bool ended = now == state::pondering; // the search ended by itself
+    const bool ishit = now == state::hit;
+    now = state::idle;
+    const bool keep = (ended || ishit) && stopwhy != stopcause::command && stopwhy != stopcause::quit;
+    if (keep) {
+        found = true;
+        foundmove = bmove;
+        foundkey0 = board.flags.hashkey[0];
+        foundkey1 = board.flags.hashkey[1];
+        foundresigns = resigncounter;
+        foundquietly = ended;
+    }
+    resigncounter = resigns;
+    unplaymove(side, reply);
+    board.flags = flaglist[p];
+    if (!ishit) {
+        // A search that ended by itself waits for the move it was for.
+        if (stopwhy == stopcause::movenow) stopwhy = stopcause::nostop;
+        return false;
+    }
+    played = reply;
+    return true;
+}
+
+bool ponderquiet() {
+    return now == state::pondering || now == state::missed;
+}
+
+bool ponderedmove(int side, move& m) {
+    if (!found) return false;
+    found = false;
+    if (board.flags.hashkey[0] != foundkey0 || board.flags.hashkey[1] != foundkey1) return false;
+    // A resignation must be said before the move: a search on the move's
+    // own time says it.
+    if (foundquietly && foundresigns == 3) return false;
+    movelist legal;
+    genmoves(side, legal);
+    for (int i = 0; i <= legal.last; i++)
+        if (samemove(legal.moves[i], foundmove)) {
+            m = foundmove;
+            resigncounter = foundresigns;
+            return true;
+        }
+    return false;
+}
+
+void forgetponder() {
+    found = false;
+}
+
+} // namespace tchess
