@@ -20,6 +20,8 @@ ucisession session;
 
 namespace {
 
+constexpr int maxmultipv = 256;
+
 // A whole command line: a game of many moves sent as one "position" line.
 constexpr size_t ucilinesize = 1 << 17;
 char bigline[ucilinesize];
@@ -40,6 +42,7 @@ void ucianswer() {
                 strong::maxhashmb);
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
+    std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
     std::printf("option name Clear Hash type button\n");
     std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
     std::printf("uciok\n");
@@ -80,6 +83,14 @@ void setoption(const char* p) {
             session.moveoverhead = n;
         } else {
             std::snprintf(text, sizeof text, "Move Overhead takes 0 to 5000 ms, not %.*s",
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
+    } else if (sameword(namestart, namelen, "MultiPV")) {
+        if (value && number(v, n) && n >= 1 && n <= maxmultipv) {
+            session.multipv = static_cast<int>(n);
+        } else {
+            std::snprintf(text, sizeof text, "MultiPV takes 1 to %d, not %.*s", maxmultipv,
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
         }

@@ -16,6 +16,7 @@
 #include "movegen/movegen.h"
 #include "position/position.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "search/transtable.h"
 #include "strong/play.h"
@@ -72,7 +73,7 @@ void uciiteration(const iterationinfo& info) {
     lastiterationms = took;
     // Every root move lost at once: nothing to show until the end.
     if (info.pv->count == 0) return;
-    printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr);
+    printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr, info.multipv);
 }
 
 void uciend(const searchend& end) {
@@ -198,6 +199,8 @@ struct goparams {
     static constexpr int64_t absent = INT64_MIN;
     int64_t wtime = absent, btime = absent, winc = 0, binc = 0, movetime = absent;
     int64_t movestogo = 0, depth = absent, nodes = absent, mate = absent;
+    int nsearchmoves = 0;
+    move searchmoves[maxmoves];
 };
 
 goparams readgo(const char* p) {
@@ -235,10 +238,17 @@ goparams readgo(const char* p) {
         else if (is(t, "mate"))
             value(g.mate);
         else if (is(t, "searchmoves")) {
-            infostring("searchmoves is not supported: every move is searched");
+            // The list ends at the first word that is no legal move here.
             const char* q = p;
             move m;
-            while (nexttoken(q, v) && findmove(session.tomove, v, m)) p = q;
+            while (nexttoken(q, v) && findmove(session.tomove, v, m)) {
+                p = q;
+                bool listed = false;
+                for (int i = 0; i < g.nsearchmoves; i++)
+                    listed = listed || samemove(g.searchmoves[i], m);
+                if (!listed && g.nsearchmoves < maxmoves) g.searchmoves[g.nsearchmoves++] = m;
+            }
+            if (g.nsearchmoves == 0) infostring("searchmoves names no legal move: every move is searched");
         }
     }
     return g;
@@ -358,9 +368,16 @@ void go(const char* p) {
     finalpv.count = 0;
     compplayer = session.tomove; // the square tables judge the mating phase from its side
     nodes = transhits = transadds = 0;
+    if (session.multipv > 1 && style != playstyle::strong)
+        infostring("MultiPV needs the Strong style: one line is shown");
+    multipv = session.multipv;
+    searchmoves.count = g.nsearchmoves;
+    for (int i = 0; i < g.nsearchmoves; i++) searchmoves.moves[i] = g.searchmoves[i];
     searching = true;
     thinkbestmove(session.tomove);
     searching = false;
+    searchmoves.count = 0;
+    multipv = 1;
 
     searchpoll = oldpoll;
     reportiteration = olditeration;

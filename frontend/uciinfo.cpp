@@ -77,29 +77,32 @@ void freshinfo() {
     matemoves = 0;
 }
 
-void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only) {
+void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only,
+               int rank) {
     char score[32];
     scoretext(value, pv, score, sizeof score);
     char text[32 + 6 * (pvroom + 2) + 128];
     const int64_t nps = n * 1000 / (ms > 0 ? ms : 1);
+    char ranktext[24] = "";
+    if (rank > 0) std::snprintf(ranktext, sizeof ranktext, " multipv %d", rank);
     int len = std::snprintf(text, sizeof text,
-                            "info depth %d score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
-                            " pv",
-                            depth, score, ms, n, nps);
+                            "info depth %d%s score %s time %" PRId64 " nodes %" PRId64
+                            " nps %" PRId64 " pv",
+                            depth, ranktext, score, ms, n, nps);
     char mt[6];
     if (pv && pv->count > 0) {
         for (int i = pv->count; i >= 1; i--) {
             ucimovetext(pv->moves[i], mt);
             len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
         }
-        lastfirst = pv->moves[pv->count];
+        if (rank <= 1) lastfirst = pv->moves[pv->count];
     } else {
         ucimovetext(*only, mt);
         len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
         lastfirst = *only;
     }
     std::printf("%s\n", text);
-    printedpv = true;
+    if (rank <= 1) printedpv = true;
 }
 
 bool shownfirst(const move& m) {

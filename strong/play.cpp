@@ -1,10 +1,12 @@
 #include "strong/play.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "strong/searcher.h"
 #include "strong/techniques.h"
@@ -12,6 +14,8 @@
 #include "strong/value.h"
 
 namespace tchess {
+
+int multipv = 1;
 
 namespace {
 
@@ -84,57 +88,96 @@ int strongbestmove(int side) {
             for (int& h : byFrom) h /= 2;
     for (plyentry& e : s.stack) e.killers[0] = e.killers[1] = 0;
 
+    // The lines asked for, no more than there are moves to begin them.
+    restrictroot(root);
+    const int choices = root.last + 1;
+    const int wanted = multipv < 1 ? 1 : multipv;
+    const int nlines = wanted < choices ? wanted : choices;
+    s.nlines = 0;
+    s.nrootskip = 0;
+    s.rootrestricted = searchmoves.count > 0;
+
     s.rootbest = root.moves[0];
     int value = 0, completed = 0;
     const int deepest = lastdepth();
     toline(line, &s.rootbest, 1);
     for (int depth = 1; depth <= deepest; depth++) {
-        s.seldepth = 0;
-        int delta = 20;
-        int alpha = -infinite, beta = infinite;
-        if (enabled.aspiration && depth >= 5 && !ismate(value)) {
-            alpha = value - delta;
-            beta = value + delta;
-        }
-        int v = 0;
-        for (;;) {
-            s.partial = false;
-            s.rootmoves = 0;
-            v = pvs(s, alpha, beta, depth, 0, false);
-            if (s.stopped) break;
-            if (v <= alpha) {
-                beta = (alpha + beta) / 2;
-                alpha = v - delta < -infinite ? -infinite : v - delta;
-            } else if (v >= beta) {
-                beta = v + delta > infinite ? infinite : v + delta;
-            } else {
+        // Each line is searched with the moves of the better ones left out.
+        int found = 0;
+        for (; found < nlines; found++) {
+            s.seldepth = 0;
+            s.nrootskip = found;
+            s.rootrestricted = found > 0 || searchmoves.count > 0;
+            const int centre = found == 0 ? value : s.lines[found].value;
+            int delta = 20;
+            int alpha = -infinite, beta = infinite;
+            if (enabled.aspiration && depth >= 5 && !ismate(centre) &&
+                (found == 0 || found < s.nlines)) {
+                alpha = centre - delta;
+                beta = centre + delta;
+            }
+            int v = 0;
+            for (;;) {
+                s.partial = false;
+                s.rootmoves = 0;
+                v = pvs(s, alpha, beta, depth, 0, false);
+                if (s.stopped) break;
+                if (v <= alpha) {
+                    beta = (alpha + beta) / 2;
+                    alpha = v - delta < -infinite ? -infinite : v - delta;
+                } else if (v >= beta) {
+                    beta = v + delta > infinite ? infinite : v + delta;
+                } else {
+                    break;
+                }
+                delta += delta / 2;
+                if (delta > 600) alpha = -infinite, beta = infinite;
+            }
+            if (s.stopped) {
+                // Only the best line's pass judges every move.
+                if (found == 0 && s.partial) {
+                    s.rootbest = s.partialbest;
+                    value = s.partialvalue;
+                    toline(line, s.partialpv, s.partialline);
+                }
                 break;
             }
-            delta += delta / 2;
-            if (delta > 600) alpha = -infinite, beta = infinite;
-        }
-        if (s.stopped) {
-            if (s.partial) {
-                s.rootbest = s.partialbest;
-                value = s.partialvalue;
-                toline(line, s.partialpv, s.partialline);
+            s.rootskip[found] = packmove(s.pv[0][0]);
+            s.lines[found].value = v;
+            toline(s.lines[found].line, s.pv[0], s.pvlength[0]);
+            if (found == 0) {
+                completed = depth;
+                value = v;
+                s.rootbest = s.pv[0][0];
+                line = s.lines[0].line;
             }
-            break;
         }
-        completed = depth;
-        value = v;
-        s.rootbest = s.pv[0][0];
-        toline(line, s.pv[0], s.pvlength[0]);
+        if (s.stopped) break;
+        s.nlines = found;
+        // A later pass, with fewer moves to look at, may value its line
+        // above an earlier one's: lines are shown, and the best played, by
+        // value.
+        std::stable_sort(s.lines, s.lines + found,
+                         [](const searcher::rootline& a, const searcher::rootline& b) {
+                             return a.value > b.value;
+                         });
+        const searcher::rootline& top = s.lines[0];
+        value = top.value;
+        if (top.line.count > 0) s.rootbest = top.line.moves[top.line.count];
+        line = top.line;
         tchess::nodes = s.nodes;
         if (reportiteration) {
             const int64_t ms = searchms();
-            const iterationinfo info = {depth, v,       static_cast<int32_t>(ms / 1000),
-                                        ms,    s.nodes, &line};
-            reportiteration(info);
+            for (int k = 0; k < found; k++) {
+                iterationinfo info = {depth, s.lines[k].value, static_cast<int32_t>(ms / 1000),
+                                      ms,    s.nodes,          &s.lines[k].line};
+                if (nlines > 1) info.multipv = k + 1;
+                reportiteration(info);
+            }
         }
         if (limits.softms > 0 && searchms() >= limits.softms) break;
         // A mate proven with room to spare will not come nearer.
-        if (ismate(v) && depth >= 2 * (mate - (v < 0 ? -v : v)) + 2) break;
+        if (ismate(value) && depth >= 2 * (mate - (value < 0 ? -value : value)) + 2) break;
     }
     tchess::nodes = s.nodes;
 

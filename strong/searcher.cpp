@@ -5,6 +5,7 @@
 #include "position/makemove.h"
 #include "position/zobrist.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "strong/evaluate.h"
 
@@ -94,6 +95,14 @@ bool searcher::repeated() const {
     int before = 0;
     for (int i = p - 4; i >= low; i -= 2)
         if (keys[i] == k && (i >= rootply || ++before == 2 || opponentmoved)) return true;
+    return false;
+}
+
+bool searcher::skippedatroot(const move& m) const {
+    if (!rootallowed(m)) return true;
+    const packedmove p = packmove(m);
+    for (int i = 0; i < nrootskip; i++)
+        if (rootskip[i] == p) return true;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "search/search.h"
 #include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
@@ -52,6 +53,23 @@ struct searcher {
     move partialpv[maxply + 1];
     int partialline = 0;
     int rootmoves = 0; // root moves searched in the running iteration
+
+    // Root moves the running pass leaves out: those of the lines already
+    // found in this iteration, when several are asked for, and those the
+    // front end did not list. A restricted root's value is not the
+    // position's, so the table does not keep it.
+    packedmove rootskip[maxmoves];
+    int nrootskip = 0;
+    bool rootrestricted = false;
+    bool skippedatroot(const move& m) const;
+
+    // The lines of the last iteration (several when asked for), best first.
+    struct rootline {
+        int value;
+        pvlist line;
+    };
+    rootline lines[maxmoves];
+    int nlines = 0;
 
     // Static values of positions met recently, by key: re-searches and
     // transpositions meet the same leaves again. A value depends on the

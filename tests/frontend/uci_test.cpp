@@ -42,6 +42,7 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name Hash type spin default 16 min 1 max 65536",
                  "option name Move Overhead type spin default 30 min 0 max 5000",
                  "option name Ponder type check default false",
+                 "option name MultiPV type spin default 1 min 1 max 256",
                  "option name Clear Hash type button",
                  "option name Seed type spin default 0 min 0 max 2147483647", "uciok"})));
 }

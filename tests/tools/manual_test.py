@@ -67,6 +67,8 @@ class Manual(unittest.TestCase):
             with self.subTest(param=p):
                 if p in values:
                     go = "go %s %s" % (p, values[p])
+                elif p == "searchmoves":
+                    go = "go depth 1 searchmoves e2e4 d2d4"
                 elif p in ("winc", "binc", "movestogo"):
                     go = "go wtime 1000 btime 1000 %s 10" % p
                 else:
