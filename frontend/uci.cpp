@@ -12,6 +12,7 @@
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
 #include "search/transtable.h"
+#include "strong/level.h"
 #include "strong/tt.h"
 
 namespace tchess {
@@ -43,6 +44,9 @@ void ucianswer() {
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
     std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
+    std::printf("option name UCI_LimitStrength type check default false\n");
+    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", playlevel{}.elo, minelo,
+                maxelo);
     std::printf("option name Clear Hash type button\n");
     std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
     std::printf("uciok\n");
@@ -94,6 +98,24 @@ void setoption(const char* p) {
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
         }
+    } else if (sameword(namestart, namelen, "UCI_LimitStrength")) {
+        if (value && sameword(value, valuelen, "true")) {
+            level.limited = true;
+        } else if (value && sameword(value, valuelen, "false")) {
+            level.limited = false;
+        } else {
+            std::snprintf(text, sizeof text, "UCI_LimitStrength is true or false, not %.*s",
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
+    } else if (sameword(namestart, namelen, "UCI_Elo")) {
+        if (value && number(v, n) && n >= minelo && n <= maxelo) {
+            level.elo = static_cast<int>(n);
+        } else {
+            std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d, not %.*s", minelo, maxelo,
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
     } else if (sameword(namestart, namelen, "Ponder")) {
         // The front end decides when to ponder; nothing to set here.
     } else if (sameword(namestart, namelen, "Clear Hash")) {
@@ -115,6 +137,7 @@ void setoption(const char* p) {
                 clockseed();
             else
                 fixseed(static_cast<unsigned>(n));
+            seedlevel(static_cast<unsigned>(n));
         } else {
             infostring("Seed takes 0 to 2147483647");
         }

@@ -8,6 +8,7 @@
 #include "search/limits.h"
 #include "search/rootmoves.h"
 #include "search/search.h"
+#include "strong/level.h"
 #include "strong/searcher.h"
 #include "strong/techniques.h"
 #include "strong/tt.h"
@@ -39,6 +40,7 @@ int lastdepth() {
 
 void strongnewgame() {
     strong::clearhash();
+    strong::restartdraws();
     if (engine) {
         engine->clearhistory();
         engine->clearvalues();
@@ -92,7 +94,15 @@ int strongbestmove(int side) {
     restrictroot(root);
     const int choices = root.last + 1;
     const int wanted = multipv < 1 ? 1 : multipv;
-    const int nlines = wanted < choices ? wanted : choices;
+    // A level chooses among a few lines whatever is shown.
+    const bool levelled = level.limited;
+    const int searched = levelled && wanted < levellines ? levellines : wanted;
+    const int nlines = searched < choices ? searched : choices;
+    const int shown = wanted < nlines ? wanted : nlines;
+    const int64_t budget = levelled ? levelnodes(level.elo) : 0;
+    const int64_t startnodes = s.nodes;
+    s.stopat = INT64_MAX;
+    s.nfinished = 0;
     s.nlines = 0;
     s.nrootskip = 0;
     s.rootrestricted = searchmoves.count > 0;
@@ -166,20 +176,40 @@ int strongbestmove(int side) {
         if (top.line.count > 0) s.rootbest = top.line.moves[top.line.count];
         line = top.line;
         tchess::nodes = s.nodes;
+        if (levelled) {
+            s.nfinished = found < levellines ? found : levellines;
+            for (int k = 0; k < s.nfinished; k++) s.finished[k] = s.lines[k];
+            // The first iteration is always finished: a level has lines to
+            // choose from however small its budget.
+            s.stopat = startnodes + budget;
+        }
         if (reportiteration) {
             const int64_t ms = searchms();
-            for (int k = 0; k < found; k++) {
+            for (int k = 0; k < shown; k++) {
                 iterationinfo info = {depth, s.lines[k].value, static_cast<int32_t>(ms / 1000),
                                       ms,    s.nodes,          &s.lines[k].line};
-                if (nlines > 1) info.multipv = k + 1;
+                if (shown > 1) info.multipv = k + 1;
                 reportiteration(info);
             }
         }
+        if (levelled && s.nodes >= s.stopat) break;
         if (limits.softms > 0 && searchms() >= limits.softms) break;
         // A mate proven with room to spare will not come nearer.
         if (ismate(value) && depth >= 2 * (mate - (value < 0 ? -value : value)) + 2) break;
     }
     tchess::nodes = s.nodes;
+    s.stopat = INT64_MAX;
+    if (levelled && s.nfinished > 0) {
+        int values[levellines];
+        for (int k = 0; k < s.nfinished; k++) values[k] = s.finished[k].value;
+        const int k = levelchoice(values, s.nfinished, level.elo);
+        if (k > 0 && s.finished[k].line.count > 0) {
+            const searcher::rootline& chosen = s.finished[k];
+            s.rootbest = chosen.line.moves[chosen.line.count];
+            value = chosen.value;
+            line = chosen.line;
+        }
+    }
 
     const bool hopeless = value <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;

@@ -109,7 +109,8 @@ bool searcher::skippedatroot(const move& m) const {
 bool countnode(searcher& s) {
     // A stopped search visits nothing more on its way back.
     if (s.stopped) return true;
-    if (++s.nodes >= nextpoll) {
+    if (++s.nodes >= s.stopat) s.stopped = true;
+    if (s.nodes >= nextpoll) {
         tchess::nodes = s.nodes;
         pollsearch();
     }

@@ -11,6 +11,7 @@
 
 #include "position/position.h"
 #include "search/search.h"
+#include "strong/level.h"
 #include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
@@ -70,6 +71,11 @@ struct searcher {
     };
     rootline lines[maxmoves];
     int nlines = 0;
+    // A level's choice: the lines of the last finished iteration, and
+    // the node count that ends the search (a level's budget).
+    rootline finished[levellines];
+    int nfinished = 0;
+    int64_t stopat = INT64_MAX;
 
     // Static values of positions met recently, by key: re-searches and
     // transpositions meet the same leaves again. A value depends on the

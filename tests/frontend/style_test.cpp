@@ -40,6 +40,8 @@ void PrintTo(const choicecase& c, std::ostream* os) {
 
 const std::string xstart = "xboard\nprotover 2\nforce\n";
 const std::string xfeatures = "feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ";
+const std::string levelfeatures =
+    " option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin 1500 1100 1800\"";
 
 const choicecase choicecases[] = {
     {"consoleDefault", {}, "", "classic", ""},
@@ -53,8 +55,8 @@ const choicecase choicecases[] = {
      "style fast\n",
      "classic",
      "Error (style is strong or classic): style fast"},
-    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\""},
-    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\""},
+    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\"" + levelfeatures},
+    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\"" + levelfeatures},
     {"xboardOption", {}, xstart + "option Style=Strong\n", "strong", ""},
     {"xboardOptionBack", {"--style=strong"}, xstart + "option Style=Classic\n", "classic", ""},
     {"xboardBadOption",

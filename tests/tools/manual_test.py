@@ -21,7 +21,7 @@ CONSOLE = {
     "set_depth": "set_depth 3", "st": "st 1", "sd": "sd 2", "easy": "easy", "hard": "hard",
     "setboard": "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "edit": "edit\n#\nKe1\nc\nKe8\n.",
     "analyze": "sd 1\nanalyze\nexit", "exit": "exit", "xboard": "xboard", "uci": "uci",
-    "style": "style strong", "quit": "quit",
+    "style": "style strong", "level": "level 1500", "quit": "quit",
 }
 
 
