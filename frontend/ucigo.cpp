@@ -19,6 +19,7 @@
 #include "search/rootmoves.h"
 #include "search/search.h"
 #include "search/transtable.h"
+#include "strong/level.h"
 #include "strong/play.h"
 
 namespace tchess {
@@ -370,6 +371,8 @@ void go(const char* p) {
     nodes = transhits = transadds = 0;
     if (session.multipv > 1 && style != playstyle::strong)
         infostring("MultiPV needs the Strong style: one line is shown");
+    if (level.limited && style != playstyle::strong)
+        infostring("UCI_LimitStrength needs the Strong style: it plays at full strength");
     multipv = session.multipv;
     searchmoves.count = g.nsearchmoves;
     for (int i = 0; i < g.nsearchmoves; i++) searchmoves.moves[i] = g.searchmoves[i];

@@ -111,6 +111,16 @@ class Options(unittest.TestCase):
         self.assertEqual(e.until("readyok"), ["readyok"])
         e.close()
 
+    def test_classic_says_it_plays_at_full_strength(self):
+        e = Engine([TCHESS, "--style=classic"])
+        e.send("uci")
+        e.until("uciok")
+        e.send("setoption name UCI_LimitStrength value true")
+        out, _ = think(e, "startpos", "go depth 2")
+        self.assertIn("info string UCI_LimitStrength needs the Strong style: it plays at full "
+                      "strength", out)
+        e.close()
+
     def test_xboard_offers_and_takes_them(self):
         e = Engine([TCHESS, "--style=strong"])
         for line in ("xboard", "protover 2"):
