@@ -53,8 +53,8 @@ struct levelstep {
     int margin;
 };
 constexpr levelstep steps[] = {
-    {1100, 100, 150}, {1200, 260, 135}, {1400, 900, 105},
-    {1600, 2600, 75}, {1750, 20000, 15}, {1800, 60000, 0},
+    {1100, 100, 150},  {1200, 260, 135},   {1400, 900, 105},  {1600, 2600, 75},
+    {1700, 5500, 45}, {1800, 12000, 15}, {2000, 50000, 0},
 };
 constexpr int nsteps = sizeof steps / sizeof steps[0];
 static_assert(steps[0].elo == minelo && steps[nsteps - 1].elo == maxelo);

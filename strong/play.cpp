@@ -91,8 +91,11 @@ int strongbestmove(int side) {
     for (plyentry& e : s.stack) e.killers[0] = e.killers[1] = 0;
 
     // The lines asked for, no more than there are moves to begin them.
+    const int legal = root.last + 1;
     restrictroot(root);
     const int choices = root.last + 1;
+    // A list that names every legal move, or none, leaves the root whole.
+    const bool narrowed = choices < legal;
     const int wanted = multipv < 1 ? 1 : multipv;
     // A level chooses among a few lines whatever is shown.
     const bool levelled = level.limited;
@@ -105,7 +108,7 @@ int strongbestmove(int side) {
     s.nfinished = 0;
     s.nlines = 0;
     s.nrootskip = 0;
-    s.rootrestricted = searchmoves.count > 0;
+    s.rootrestricted = narrowed;
 
     s.rootbest = root.moves[0];
     int value = 0, completed = 0;
@@ -117,7 +120,7 @@ int strongbestmove(int side) {
         for (; found < nlines; found++) {
             s.seldepth = 0;
             s.nrootskip = found;
-            s.rootrestricted = found > 0 || searchmoves.count > 0;
+            s.rootrestricted = found > 0 || narrowed;
             const int centre = found == 0 ? value : s.lines[found].value;
             int delta = 20;
             int alpha = -infinite, beta = infinite;
