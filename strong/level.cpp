@@ -45,8 +45,9 @@ namespace {
 
 // Measured against Debian's stockfish at its own levels (README.md): the
 // nodes a move and the margin of each step, with the levels between them
-// drawn on a line (the nodes' logarithm). Strength grows with the nodes'
-// logarithm, more slowly near the top.
+// drawn on a line (the nodes' logarithm). The last step lies beyond the
+// levels offered: 2000 measured 1868, no better than 1900, so the range
+// ends at 1900, halfway between the two steps.
 struct levelstep {
     int elo;
     double nodes;
@@ -57,7 +58,7 @@ constexpr levelstep steps[] = {
     {1700, 5500, 45}, {1800, 12000, 15}, {2000, 50000, 0},
 };
 constexpr int nsteps = sizeof steps / sizeof steps[0];
-static_assert(steps[0].elo == minelo && steps[nsteps - 1].elo == maxelo);
+static_assert(steps[0].elo == minelo && steps[nsteps - 1].elo >= maxelo);
 
 // The step at or below elo, and how far towards the next.
 int stepof(int elo, double& t) {

@@ -20,7 +20,7 @@ extern playlevel level;
 
 // The range of the levels, as far as the matches measured it.
 constexpr int minelo = 1100;
-constexpr int maxelo = 2000;
+constexpr int maxelo = 1900;
 
 // The draws' seed from the next new game on (0: the clock's).
 void seedlevel(unsigned seed);

@@ -54,7 +54,7 @@ const scriptcase consolecases[] = {
     // At the console "level" is the playing level, not xboard's clock.
     {"xboardClockIsNoConsoleLevel",
      "level 0 0:30 0\n",
-     {"Error (level is full or 1100 to 2000): level 0 0:30 0", prompt}},
+     {"Error (level is full or 1100 to 1900): level 0 0:30 0", prompt}},
     {"emptyAndBlankLinesSkipped", "\n   \t \n", {prompt, prompt}},
     {"longLineReadInPieces",
      longword + "\n",

@@ -17,7 +17,7 @@ import unittest
 TCHESS = sys.argv[1] if len(sys.argv) > 1 else "build/tchess"
 STOCKFISH = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/stockfish"
 
-LOW, MID, TOP = 1100, 1500, 2000
+LOW, MID, TOP = 1100, 1500, 1900
 
 
 class Engine:
@@ -95,13 +95,13 @@ class Options(unittest.TestCase):
         e.send("uci")
         out = e.until("uciok")
         self.assertIn("option name UCI_LimitStrength type check default false", out)
-        self.assertIn("option name UCI_Elo type spin default 1500 min 1100 max 2000", out)
+        self.assertIn("option name UCI_Elo type spin default 1500 min 1100 max 1900", out)
         for line in ("setoption name UCI_LimitStrength value true",
-                     "setoption name UCI_Elo value 1100", "setoption name UCI_Elo value 2000",
+                     "setoption name UCI_Elo value 1100", "setoption name UCI_Elo value 1900",
                      "setoption name UCI_LimitStrength value false"):
             e.send(line)
-        for bad, said in (("UCI_Elo value 1099", "UCI_Elo takes 1100 to 2000, not 1099"),
-                          ("UCI_Elo value 2500", "UCI_Elo takes 1100 to 2000, not 2500"),
+        for bad, said in (("UCI_Elo value 1099", "UCI_Elo takes 1100 to 1900, not 1099"),
+                          ("UCI_Elo value 2500", "UCI_Elo takes 1100 to 1900, not 2500"),
                           ("UCI_LimitStrength value maybe",
                            "UCI_LimitStrength is true or false, not maybe")):
             e.send("setoption name " + bad)
@@ -127,13 +127,13 @@ class Options(unittest.TestCase):
             e.send(line)
         out = e.until("feature colors")
         self.assertTrue(any('option="UCI_LimitStrength -check 0"' in l and
-                            'option="UCI_Elo -spin 1500 1100 2000"' in l for l in out), out)
-        for line in ("option UCI_LimitStrength=1", "option UCI_Elo=1100", "option UCI_Elo=2001",
+                            'option="UCI_Elo -spin 1500 1100 1900"' in l for l in out), out)
+        for line in ("option UCI_LimitStrength=1", "option UCI_Elo=1100", "option UCI_Elo=1901",
                      "option UCI_LimitStrength=2", "ping 1"):
             e.send(line)
         out = e.until("pong 1")
         errors = [l for l in out if l.startswith("Error")]
-        self.assertEqual(errors, ["Error (UCI_Elo takes 1100 to 2000): option UCI_Elo=2001",
+        self.assertEqual(errors, ["Error (UCI_Elo takes 1100 to 1900): option UCI_Elo=1901",
                                   "Error (UCI_LimitStrength is 0 or 1): option UCI_LimitStrength=2"])
         # A level's game over xboard: its moves are legal.
         moves = []
@@ -158,7 +158,7 @@ class Options(unittest.TestCase):
         said = [l for l in out if l.startswith(("level", "Error"))]
         self.assertEqual(said, ["level full",
                                 "level 1300 (played by the strong style: style strong)",
-                                "Error (level is full or 1100 to 2000): level 99",
+                                "Error (level is full or 1100 to 1900): level 99",
                                 "level 1300 (played by the strong style: style strong)",
                                 "level full", "level 1100"])
         self.assertTrue(any(l.startswith("move ") for l in out), out[-10:])

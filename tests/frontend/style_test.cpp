@@ -41,7 +41,7 @@ void PrintTo(const choicecase& c, std::ostream* os) {
 const std::string xstart = "xboard\nprotover 2\nforce\n";
 const std::string xfeatures = "feature ping=1 setboard=1 analyze=1 memory=1 option=\"Style -combo ";
 const std::string levelfeatures =
-    " option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin 1500 1100 2000\"";
+    " option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin 1500 1100 1900\"";
 
 const choicecase choicecases[] = {
     {"consoleDefault", {}, "", "classic", ""},

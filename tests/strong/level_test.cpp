@@ -21,7 +21,7 @@ struct choicecase {
 };
 
 const choicecase cases[] = {
-    {"top level plays the best", {50, 49, 48, 47}, maxelo, 0},
+    {"top level plays the best but for a near tie", {50, 40, 30, 20}, maxelo, 0},
     {"a line beyond the margin is never drawn", {0, -10, -400, -900}, minelo, 1},
     {"mate in hand is played", {mate - 5, 300, 290, 280}, minelo, 0},
     {"a line to being mated is never drawn", {0, -5, -mate + 4, -10}, minelo, 1},
@@ -71,7 +71,8 @@ TEST(Level, BudgetsGrowWithTheLevelAndMarginsShrink) {
         EXPECT_LT(levelnodes(elo), levelnodes(elo + 100)) << elo;
         EXPECT_GE(levelmargin(elo), levelmargin(elo + 100)) << elo;
     }
-    EXPECT_EQ(levelmargin(maxelo), 0);
+    // The top level gives away no more than a near tie.
+    EXPECT_LE(levelmargin(maxelo), 10);
 }
 
 } // namespace
