@@ -20,6 +20,7 @@
 #include "frontend/setup.h"
 #include "frontend/stylechoice.h"
 #include "frontend/uci.h"
+#include "strong/level.h"
 #include "movegen/movegen.h"
 #include "strong/threads.h"
 
@@ -150,8 +151,10 @@ int protovercommand(const commandline&) {
     // The style in use is listed first: the front end's default.
     std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"",
                 style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
-    std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"\n", ownbook ? 1 : 0,
+    std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"", ownbook ? 1 : 0,
                 bookfile().c_str());
+    std::printf(" option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin %d %d %d\"\n",
+                playlevel{}.elo, minelo, maxelo);
     std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
     std::printf(" name=1 reuse=1 done=1\n");
@@ -321,6 +324,58 @@ void bookoption(const char* rest, const char* eq) {
     // nothing of its book here (a dialog each time), only to "bk".
 }
 
+const char* elorange() {
+    static char text[48];
+    std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d", minelo, maxelo);
+    return text;
+}
+
+// "level" at the console: the playing level, by Elo, or full strength.
+// (In xboard mode "level" sets the clock.)
+int playlevelcommand(const commandline& c) {
+    char rest[linesize];
+    resttext(c.line, rest);
+    int elo;
+    if (!std::strcmp(rest, "full")) {
+        level.limited = false;
+    } else if (rest[0] && scanint(rest, elo) && elo >= minelo && elo <= maxelo) {
+        level.limited = true;
+        level.elo = elo;
+    } else if (rest[0]) {
+        char why[64];
+        std::snprintf(why, sizeof why, "level is full or %d to %d", minelo, maxelo);
+        sayerror(why, c.line);
+        return keepreading;
+    }
+    if (!level.limited)
+        std::printf("level full\n");
+    else if (style == playstyle::strong)
+        std::printf("level %d\n", level.elo);
+    else
+        std::printf("level %d (played by the strong style: style strong)\n", level.elo);
+    return keepreading;
+}
+
+// The level options' settings; false for another option's name.
+bool leveloption(const char* name, size_t n, const char* value, const char* line) {
+    int v;
+    if (n == 17 && !std::strncmp(name, "UCI_LimitStrength", n)) {
+        if (scanint(value, v) && (v == 0 || v == 1))
+            level.limited = v == 1;
+        else
+            sayerror("UCI_LimitStrength is 0 or 1", line);
+        return true;
+    }
+    if (n == 7 && !std::strncmp(name, "UCI_Elo", n)) {
+        if (scanint(value, v) && v >= minelo && v <= maxelo)
+            level.elo = v;
+        else
+            sayerror(elorange(), line);
+        return true;
+    }
+    return false;
+}
+
 // "option Style=Strong", the front end's setting of a declared option.
 int optioncommand(const commandline& c) {
     char rest[linesize];
@@ -329,6 +384,7 @@ int optioncommand(const commandline& c) {
     playstyle s;
     if (eq && (!std::strncmp(rest, "OwnBook=", 8) || !std::strncmp(rest, "BookFile=", 9))) {
         bookoption(rest, eq);
+    } else if (eq && leveloption(rest, static_cast<size_t>(eq - rest), eq + 1, c.line)) {
     } else if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 ||
                eq - rest != 5) {
         sayerror("unknown option", c.line);
@@ -450,7 +506,8 @@ constexpr const char* helptext =
     "  hint             a move for you to play\n"
     "  sd N, st N       search N plies deep, or N seconds a move\n"
     "  set_depth N      the depth of a search without a time limit (1 to 25)\n"
-    "  level ...        the computer's playing level (see the manual)\n"
+    "  level N, full    play at about N Elo (1100 to 1900, strong style), or at full\n"
+    "                   strength; level alone names it\n"
     "  style strong|classic   the search that plays\n"
     "  setboard FEN     set up a position; edit sets one up piece by piece\n"
     "  analyze, exit    search the position without end, and stop\n"
@@ -527,6 +584,7 @@ const command commands[] = {
     {"post", [](const commandline&) { return postmode = 1, keepreading; }, true, true},
     {"nopost", [](const commandline&) { return postmode = 0, keepreading; }, true, true},
     {"level", levelcommand, true, false},
+    {"level", playlevelcommand, false, false}, // at the console
     {"option", optioncommand, true, false},
     {"memory", memorycommand, true, false},
     {"cores", corescommand, true, false},

@@ -14,6 +14,7 @@
 #include "frontend/ucitext.h"
 #include "search/transtable.h"
 #include "strong/threads.h"
+#include "strong/level.h"
 #include "strong/tt.h"
 
 namespace tchess {
@@ -21,6 +22,8 @@ namespace tchess {
 ucisession session;
 
 namespace {
+
+constexpr int maxmultipv = 256;
 
 // A whole command line: a game of many moves sent as one "position" line.
 constexpr size_t ucilinesize = 1 << 17;
@@ -45,6 +48,10 @@ void ucianswer() {
                 strong::maxthreads());
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
+    std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
+    std::printf("option name UCI_LimitStrength type check default false\n");
+    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", playlevel{}.elo, minelo,
+                maxelo);
     std::printf("option name Clear Hash type button\n");
     std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
     std::printf("option name OwnBook type check default %s\n", ownbook ? "true" : "false");
@@ -117,6 +124,32 @@ void setoption(const char* p) {
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
         }
+    } else if (sameword(namestart, namelen, "MultiPV")) {
+        if (value && number(v, n) && n >= 1 && n <= maxmultipv) {
+            session.multipv = static_cast<int>(n);
+        } else {
+            std::snprintf(text, sizeof text, "MultiPV takes 1 to %d, not %.*s", maxmultipv,
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
+    } else if (sameword(namestart, namelen, "UCI_LimitStrength")) {
+        if (value && sameword(value, valuelen, "true")) {
+            level.limited = true;
+        } else if (value && sameword(value, valuelen, "false")) {
+            level.limited = false;
+        } else {
+            std::snprintf(text, sizeof text, "UCI_LimitStrength is true or false, not %.*s",
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
+    } else if (sameword(namestart, namelen, "UCI_Elo")) {
+        if (value && number(v, n) && n >= minelo && n <= maxelo) {
+            level.elo = static_cast<int>(n);
+        } else {
+            std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d, not %.*s", minelo, maxelo,
+                          static_cast<int>(valuelen), value ? value : "");
+            infostring(text);
+        }
     } else if (sameword(namestart, namelen, "Ponder")) {
         // The front end decides when to ponder; nothing to set here.
     } else if (sameword(namestart, namelen, "Clear Hash")) {
@@ -139,6 +172,7 @@ void setoption(const char* p) {
             else
                 fixseed(static_cast<unsigned>(n));
             seedbook(static_cast<uint64_t>(n));
+            seedlevel(static_cast<unsigned>(n));
         } else {
             infostring("Seed takes 0 to 2147483647");
         }

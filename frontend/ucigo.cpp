@@ -17,8 +17,10 @@
 #include "movegen/movegen.h"
 #include "position/position.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "search/transtable.h"
+#include "strong/level.h"
 #include "strong/play.h"
 #include "strong/tt.h"
 
@@ -102,7 +104,7 @@ void uciiteration(const iterationinfo& info) {
     lastiterationms = took;
     // Every root move lost at once: nothing to show until the end.
     if (info.pv->count == 0) return;
-    printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr);
+    printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr, info.multipv);
 }
 
 void uciend(const searchend& end) {
@@ -229,6 +231,8 @@ struct goparams {
     static constexpr int64_t absent = INT64_MIN;
     int64_t wtime = absent, btime = absent, winc = 0, binc = 0, movetime = absent;
     int64_t movestogo = 0, depth = absent, nodes = absent, mate = absent;
+    int nsearchmoves = 0;
+    move searchmoves[maxmoves];
 };
 
 goparams readgo(const char* p) {
@@ -266,10 +270,17 @@ goparams readgo(const char* p) {
         else if (is(t, "mate"))
             value(g.mate);
         else if (is(t, "searchmoves")) {
-            infostring("searchmoves is not supported: every move is searched");
+            // The list ends at the first word that is no legal move here.
             const char* q = p;
             move m;
-            while (nexttoken(q, v) && findmove(session.tomove, v, m)) p = q;
+            while (nexttoken(q, v) && findmove(session.tomove, v, m)) {
+                p = q;
+                bool listed = false;
+                for (int i = 0; i < g.nsearchmoves; i++)
+                    listed = listed || samemove(g.searchmoves[i], m);
+                if (!listed && g.nsearchmoves < maxmoves) g.searchmoves[g.nsearchmoves++] = m;
+            }
+            if (g.nsearchmoves == 0) infostring("searchmoves names no legal move: every move is searched");
         }
     }
     return g;
@@ -341,8 +352,9 @@ void go(const char* p) {
         finishgo("bestmove 0000");
         return;
     }
-    // Analysis wants the search's own view, not the book's.
-    if (!infinite && playbook()) return;
+    // Analysis wants the search's own view, not the book's; so does a front
+    // end that asks for several lines or names the moves to choose from.
+    if (!infinite && session.multipv <= 1 && g.nsearchmoves == 0 && playbook()) return;
 
     limits = searchlimits{};
     limits.seconds = notimelimit;
@@ -415,9 +427,18 @@ void go(const char* p) {
     finalpv.count = 0;
     compplayer = session.tomove; // the square tables judge the mating phase from its side
     nodes = transhits = transadds = 0;
+    if (session.multipv > 1 && style != playstyle::strong)
+        infostring("MultiPV needs the Strong style: one line is shown");
+    if (level.limited && style != playstyle::strong)
+        infostring("UCI_LimitStrength needs the Strong style: it plays at full strength");
+    multipv = session.multipv;
+    searchmoves.count = g.nsearchmoves;
+    for (int i = 0; i < g.nsearchmoves; i++) searchmoves.moves[i] = g.searchmoves[i];
     searching = true;
     thinkbestmove(session.tomove);
     searching = false;
+    searchmoves.count = 0;
+    multipv = 1;
 
     searchpoll = oldpoll;
     reportiteration = olditeration;

@@ -79,7 +79,8 @@ void freshinfo() {
     matemoves = 0;
 }
 
-void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only) {
+void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only,
+               int rank) {
     char score[32];
     scoretext(value, pv, score, sizeof score);
     char text[32 + 6 * (pvroom + 2) + 128];
@@ -91,26 +92,28 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
         if (progress.seldepth > 0)
             std::snprintf(more, sizeof more, " seldepth %d", progress.seldepth);
     }
+    char ranktext[24] = "";
+    if (rank > 0) std::snprintf(ranktext, sizeof ranktext, " multipv %d", rank);
     char full[32] = "";
     if (style == playstyle::strong) std::snprintf(full, sizeof full, " hashfull %d", strong::hashfull());
     int len = std::snprintf(text, sizeof text,
-                            "info depth %d%s score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
+                            "info depth %d%s%s score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
                             "%s pv",
-                            depth, more, score, ms, n, nps, full);
+                            depth, more, ranktext, score, ms, n, nps, full);
     char mt[6];
     if (pv && pv->count > 0) {
         for (int i = pv->count; i >= 1; i--) {
             ucimovetext(pv->moves[i], mt);
             len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
         }
-        lastfirst = pv->moves[pv->count];
+        if (rank <= 1) lastfirst = pv->moves[pv->count];
     } else {
         ucimovetext(*only, mt);
         len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
         lastfirst = *only;
     }
     std::printf("%s\n", text);
-    printedpv = true;
+    if (rank <= 1) printedpv = true;
 }
 
 bool shownfirst(const move& m) {

@@ -13,10 +13,12 @@ namespace tchess {
 // A new search: no line shown, no mate length confirmed.
 void freshinfo();
 
-// One line for `pv` (from the side to move), or, with no line, for `only`.
-void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only);
+// One line for `pv` (from the side to move), or, with no line, for `only`;
+// with a rank (1 the best) when several lines are searched.
+void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only,
+               int rank = 0);
 
-// The last line shown in this search began with m.
+// The last best line shown in this search began with m.
 bool shownfirst(const move& m);
 
 } // namespace tchess

@@ -12,6 +12,7 @@ namespace tchess {
 
 struct ucisession {
     int64_t moveoverhead = 30; // "Move Overhead", ms kept back on each move
+    int multipv = 1;           // "MultiPV", lines shown (the strong style)
     bool debugmode = false;    // "debug on": say why the search ends early
     int tomove = white;        // the side to move after the last "position"
     bool quitting = false;     // "quit" read, or the input ended mid-search

@@ -45,6 +45,7 @@ struct iterationinfo {
     int64_t ms;
     int64_t nodes;
     const pvlist* pv; // the root move at pv->count, the deepest at 1
+    int32_t multipv = 0; // the line's rank, 1 the best, when several are searched; else 0
 };
 
 // The end of one search.

@@ -4,6 +4,7 @@
 #include "eval/squaretable.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "search/transtable.h"
 
@@ -44,6 +45,7 @@ int firstlevel(int side) {
     armpoll();
     movelist root;
     genmoves(side, root);
+    restrictroot(root);
     if (root.last < 0) {
         // Mate or stalemate on the board: nothing to search, nothing to play.
         bmove = emptymove;

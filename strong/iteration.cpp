@@ -4,11 +4,11 @@
 
 namespace tchess::strong {
 
-int searchiteration(searcher& s, int depth, int lastvalue) {
+int searchiteration(searcher& s, int depth, int lastvalue, bool windowed) {
     s.seldepth = 0;
     int delta = 20;
     int alpha = -infinite, beta = infinite;
-    if (enabled.aspiration && depth >= 5 && !ismate(lastvalue)) {
+    if (windowed && enabled.aspiration && depth >= 5 && !ismate(lastvalue)) {
         alpha = lastvalue - delta;
         beta = lastvalue + delta;
     }

@@ -1,17 +1,22 @@
 #include "strong/play.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
+#include "strong/level.h"
 #include "strong/searcher.h"
 #include "strong/threads.h"
 #include "strong/tt.h"
 #include "strong/value.h"
 
 namespace tchess {
+
+int multipv = 1;
 
 namespace {
 
@@ -36,6 +41,7 @@ int lastdepth() {
 void strongnewgame() {
     strong::clearhash();
     strong::clearhelpers();
+    strong::restartdraws();
     if (engine) {
         engine->clearhistory();
         engine->clearvalues();
@@ -87,42 +93,112 @@ int strongbestmove(int side) {
     s.loadgame(side);
     s.agehistory();
 
+    // The lines asked for, no more than there are moves to begin them.
+    const int legal = root.last + 1;
+    restrictroot(root);
+    const int choices = root.last + 1;
+    // A list that names every legal move, or none, leaves the root whole.
+    const bool narrowed = choices < legal;
+    const int wanted = multipv < 1 ? 1 : multipv;
+    // A level chooses among a few lines whatever is shown.
+    const bool levelled = level.limited;
+    const int searched = levelled && wanted < levellines ? levellines : wanted;
+    const int nlines = searched < choices ? searched : choices;
+    const int shown = wanted < nlines ? wanted : nlines;
+    const int64_t budget = levelled ? levelnodes(level.elo) : 0;
+    const int64_t startnodes = s.nodes;
+    s.stopat = INT64_MAX;
+    s.nfinished = 0;
+    s.nlines = 0;
+    s.nrootskip = 0;
+    s.rootrestricted = narrowed;
+
     s.rootbest = root.moves[0];
     int value = 0, completed = 0;
     const int deepest = lastdepth();
     toline(line, &s.rootbest, 1);
-    starthelpers(s);
+    // A level's nodes are its strength: it searches on one thread.
+    starthelpers(s, !levelled);
     for (int depth = 1; depth <= deepest; depth++) {
-        s.seldepth = 0;
         progress.depth = depth;
         progress.currentnumber = 0;
-        const int v = searchiteration(s, depth, value);
-        if (s.stopped) {
-            if (s.partial) {
-                s.rootbest = s.partialbest;
-                value = s.partialvalue;
-                toline(line, s.partialpv, s.partialline);
+        // Each line is searched with the moves of the better ones left out.
+        int found = 0;
+        for (; found < nlines; found++) {
+            s.nrootskip = found;
+            s.rootrestricted = found > 0 || narrowed;
+            const int centre = found == 0 ? value : s.lines[found].value;
+            // A line with no value of its own yet is searched in a full window.
+            const int v = searchiteration(s, depth, centre, found == 0 || found < s.nlines);
+            if (s.stopped) {
+                // Only the best line's pass judges every move.
+                if (found == 0 && s.partial) {
+                    s.rootbest = s.partialbest;
+                    value = s.partialvalue;
+                    toline(line, s.partialpv, s.partialline);
+                }
+                break;
             }
-            break;
+            s.rootskip[found] = packmove(s.pv[0][0]);
+            s.lines[found].value = v;
+            toline(s.lines[found].line, s.pv[0], s.pvlength[0]);
+            if (found == 0) {
+                completed = depth;
+                value = v;
+                s.rootbest = s.pv[0][0];
+                line = s.lines[0].line;
+            }
         }
-        completed = depth;
-        value = v;
-        s.rootbest = s.pv[0][0];
-        toline(line, s.pv[0], s.pvlength[0]);
+        if (s.stopped) break;
+        s.nlines = found;
+        // A later pass, with fewer moves to look at, may value its line
+        // above an earlier one's: lines are shown, and the best played, by
+        // value.
+        // (An insertion sort: a few lines, and nothing allocated.)
+        for (int i = 1; i < found; i++)
+            for (int j = i; j > 0 && s.lines[j].value > s.lines[j - 1].value; j--)
+                std::swap(s.lines[j], s.lines[j - 1]);
+        const searcher::rootline& top = s.lines[0];
+        value = top.value;
+        if (top.line.count > 0) s.rootbest = top.line.moves[top.line.count];
+        line = top.line;
         tchess::nodes = s.nodes + helpernodes();
         progress.seldepth = s.seldepth;
+        if (levelled) {
+            s.nfinished = found < levellines ? found : levellines;
+            for (int k = 0; k < s.nfinished; k++) s.finished[k] = s.lines[k];
+            // The first iteration is always finished: a level has lines to
+            // choose from however small its budget.
+            s.stopat = startnodes + budget;
+        }
         if (reportiteration) {
             const int64_t ms = searchms();
-            const iterationinfo info = {depth,         v,    static_cast<int32_t>(ms / 1000), ms,
-                                        tchess::nodes, &line};
-            reportiteration(info);
+            for (int k = 0; k < shown; k++) {
+                iterationinfo info = {depth, s.lines[k].value, static_cast<int32_t>(ms / 1000),
+                                      ms,    tchess::nodes,    &s.lines[k].line};
+                if (shown > 1) info.multipv = k + 1;
+                reportiteration(info);
+            }
         }
+        if (levelled && s.nodes >= s.stopat) break;
         if (limits.softms > 0 && searchms() >= limits.softms) break;
         // A mate proven with room to spare will not come nearer.
-        if (ismate(v) && depth >= 2 * (mate - (v < 0 ? -v : v)) + 2) break;
+        if (ismate(value) && depth >= 2 * (mate - (value < 0 ? -value : value)) + 2) break;
     }
     stophelpers();
     tchess::nodes = s.nodes + helpernodes();
+    s.stopat = INT64_MAX;
+    if (levelled && s.nfinished > 0) {
+        int values[levellines];
+        for (int k = 0; k < s.nfinished; k++) values[k] = s.finished[k].value;
+        const int k = levelchoice(values, s.nfinished, level.elo);
+        if (k > 0 && s.finished[k].line.count > 0) {
+            const searcher::rootline& chosen = s.finished[k];
+            s.rootbest = chosen.line.moves[chosen.line.count];
+            value = chosen.value;
+            line = chosen.line;
+        }
+    }
 
     const bool hopeless = value <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;

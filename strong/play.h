@@ -29,6 +29,13 @@ namespace tchess {
 
 int strongbestmove(int side);
 
+// Lines the strong search finds in each iteration (UCI's MultiPV): each
+// with the moves of the better ones left out, reported best first with
+// their rank in iterationinfo.multipv, and the best played. With 1 (the
+// start-up value) it searches exactly as it always did. searchmoves
+// (search/rootmoves.h) restricts every line.
+extern int multipv;
+
 enum class playstyle { classic, strong };
 extern playstyle style;
 

@@ -174,6 +174,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             if (!mp) break;
             m = *mp;
         }
+        if (root && s.rootrestricted && s.skippedatroot(m)) continue;
         const bool tactical = istactical(m);
         // Shallow nodes: once one move keeps the node from being mated,
         // late quiet moves and losing captures are passed over.
@@ -252,6 +253,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         if (!tactical && nquiets < 64) quiets[nquiets++] = packmove(m);
     }
 
+    if (root && s.rootrestricted) return best;
     const bound b = best >= beta ? boundlower : (best > oldalpha ? boundexact : boundupper);
     store(key, valuetotable(best, ply), staticeval, depth, b,
           bestmove.from >= 0 ? packmove(bestmove) : ttmove);

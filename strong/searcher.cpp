@@ -5,6 +5,7 @@
 #include "position/makemove.h"
 #include "position/zobrist.h"
 #include "search/limits.h"
+#include "search/rootmoves.h"
 #include "search/search.h"
 #include "strong/evaluate.h"
 #include "strong/threads.h"
@@ -105,6 +106,14 @@ bool searcher::repeated() const {
     return false;
 }
 
+bool searcher::skippedatroot(const move& m) const {
+    if (!rootallowed(m)) return true;
+    const packedmove p = packmove(m);
+    for (int i = 0; i < nrootskip; i++)
+        if (rootskip[i] == p) return true;
+    return false;
+}
+
 bool countnode(searcher& s) {
     // A stopped search visits nothing more on its way back.
     if (s.stopped) return true;
@@ -114,6 +123,7 @@ bool countnode(searcher& s) {
         if (s.halt->load(std::memory_order_relaxed)) s.stopped = true;
         return s.stopped;
     }
+    if (s.nodes >= s.stopat) s.stopped = true;
     if (s.nodes + s.othernodes >= nextpoll) {
         const int64_t others = helpernodes();
         tchess::nodes = s.nodes + others;

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "search/search.h"
+#include "strong/level.h"
 #include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
@@ -67,6 +69,28 @@ struct searcher {
     int partialline = 0;
     int rootmoves = 0; // root moves searched in the running iteration
 
+    // Root moves the running pass leaves out: those of the lines already
+    // found in this iteration, when several are asked for, and those the
+    // front end did not list. A restricted root's value is not the
+    // position's, so the table does not keep it.
+    packedmove rootskip[maxmoves];
+    int nrootskip = 0;
+    bool rootrestricted = false;
+    bool skippedatroot(const move& m) const;
+
+    // The lines of the last iteration (several when asked for), best first.
+    struct rootline {
+        int value;
+        pvlist line;
+    };
+    rootline lines[maxmoves];
+    int nlines = 0;
+    // A level's choice: the lines of the last finished iteration, and
+    // the node count that ends the search (a level's budget).
+    rootline finished[levellines];
+    int nfinished = 0;
+    int64_t stopat = INT64_MAX;
+
     // Static values of positions met recently, by key: re-searches and
     // transpositions meet the same leaves again. A value depends on the
     // position alone, so the cache never goes stale.
@@ -108,7 +132,8 @@ bool countnode(searcher& s);
 
 // One iteration of the deepening at the root to `depth`, in an aspiration
 // window around `lastvalue` (the last iteration's value) from depth 5 on,
-// widened until the value falls inside. The value, unless s.stopped.
-int searchiteration(searcher& s, int depth, int lastvalue);
+// widened until the value falls inside (a full window when not `windowed`:
+// a line with no value of its own yet). The value, unless s.stopped.
+int searchiteration(searcher& s, int depth, int lastvalue, bool windowed = true);
 
 } // namespace tchess::strong

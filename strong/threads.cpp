@@ -149,9 +149,13 @@ bool setthreads(int n) {
     return true;
 }
 
-void starthelpers(const searcher& main) {
+void starthelpers(const searcher& main, bool wanted) {
     pool& p = workers();
     if (p.helpers.empty()) return;
+    if (!wanted) {
+        for (auto& h : p.helpers) h->nodes.store(0, std::memory_order_relaxed);
+        return;
+    }
     {
         std::lock_guard<std::mutex> l(p.lock);
         rootjob& j = p.job;
@@ -207,7 +211,7 @@ int threadcount() {
 bool setthreads(int n) {
     return n == 1;
 }
-void starthelpers(const searcher&) {}
+void starthelpers(const searcher&, bool) {}
 void stophelpers() {}
 int64_t helpernodes() {
     return 0;

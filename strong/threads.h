@@ -31,8 +31,10 @@ bool setthreads(int n);
 // Sets the helpers off on the position on the board, which `main` has
 // loaded the game's keys for. They deepen until they are stopped (or the
 // stack's depth is reached), past the main search's last depth too: what
-// they find deeper still orders its moves.
-void starthelpers(const searcher& main);
+// they find deeper still orders its moves. A search that wants none of them
+// (a playing level, whose nodes are counted) passes false: their counts are
+// then zero and they sleep.
+void starthelpers(const searcher& main, bool wanted = true);
 // Stops the helpers and waits until every one is idle again.
 void stophelpers();
 // The nodes the helpers have searched since they were set off: as last

@@ -58,6 +58,8 @@ SETOPTIONS = [
     # Both styles, and the strong one's table resized between searches.
     lambda r: "setoption name Style value %s" % r.choice(["Strong", "Classic"]),
     lambda r: "setoption name Hash value %d" % r.choice([1, 2, 16]),
+    # Several lines, stopped and cut short like one.
+    lambda r: "setoption name MultiPV value %d" % r.choice([1, 2, 5, 256]),
 ]
 
 UCILINES = ("info ", "bestmove ", "id ", "option ")

@@ -42,6 +42,8 @@ const std::string xstart = "xboard\nprotover 2\nforce\n";
 const std::string xfeatures =
     "feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo ";
 const std::string xbook = " option=\"OwnBook -check 1\" option=\"BookFile -file \"";
+const std::string levelfeatures =
+    " option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin 1500 1100 1900\"";
 
 const choicecase choicecases[] = {
     {"consoleDefault", {}, "", "classic", ""},
@@ -55,8 +57,9 @@ const choicecase choicecases[] = {
      "style fast\n",
      "classic",
      "Error (style is strong or classic): style fast"},
-    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\"" + xbook},
-    {"xboardCommandLine", {"--style=strong"}, xstart, "strong", xfeatures + "Strong /// Classic\"" + xbook},
+    {"xboardDefault", {}, xstart, "classic", xfeatures + "Classic /// Strong\"" + xbook + levelfeatures},
+    {"xboardCommandLine", {"--style=strong"}, xstart, "strong",
+     xfeatures + "Strong /// Classic\"" + xbook + levelfeatures},
     {"xboardOption", {}, xstart + "option Style=Strong\n", "strong", ""},
     {"xboardOptionBack", {"--style=strong"}, xstart + "option Style=Classic\n", "classic", ""},
     {"xboardBadOption",

@@ -23,7 +23,8 @@ inline const std::string featureline =
 inline const std::string extrafeatures =
     std::string("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo ") +
     (teststyle() == "strong" ? "Strong /// Classic" : "Classic /// Strong") +
-    "\" option=\"OwnBook -check 1\" option=\"BookFile -file \"";
+    "\" option=\"OwnBook -check 1\" option=\"BookFile -file \"" +
+    " option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin 1500 1100 1900\"";
 
 // The twenty legal first moves of each colour in the initial position.
 const std::set<std::string>& whitefirst();

@@ -21,7 +21,7 @@ CONSOLE = {
     "set_depth": "set_depth 3", "st": "st 1", "sd": "sd 2", "easy": "easy", "hard": "hard",
     "setboard": "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "edit": "edit\n#\nKe1\nc\nKe8\n.",
     "analyze": "sd 1\nanalyze\nexit", "exit": "exit", "xboard": "xboard", "uci": "uci",
-    "style": "style strong", "hint": "hint", "bk": "bk", "help": "help",
+    "style": "style strong", "level": "level 1500", "hint": "hint", "bk": "bk", "help": "help",
     "pgn": "pgn /nonexistent-folder/x.pgn", "quit": "quit",
 }
 
@@ -68,6 +68,8 @@ class Manual(unittest.TestCase):
             with self.subTest(param=p):
                 if p in values:
                     go = "go %s %s" % (p, values[p])
+                elif p == "searchmoves":
+                    go = "go depth 1 searchmoves e2e4 d2d4"
                 elif p in ("winc", "binc", "movestogo"):
                     go = "go wtime 1000 btime 1000 %s 10" % p
                 else:
