@@ -1144,7 +1144,7 @@ def screens(page, shotdir, webdir):
             page.js(axe)
             found = page.d.execute_async_script(
                 "const done = arguments[arguments.length - 1]; axe.run(document).then("
-                "(r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.length])), (e) => done([['axe', String(e), 0]]))")
+                "(r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.map((n) => n.target.join(' '))])), (e) => done([['axe', String(e), []]]))")
             bad = [v for v in found if v[1] in ("serious", "critical")]
             check(not bad, f"{name} {scheme}: axe-core finds no serious or critical violation ({found})")
             page.shot(shotdir, f"{name}-{w}x{h}" + ("-dark" if scheme == "dark" else ""))
@@ -1186,7 +1186,7 @@ class Stockfish:
 
 def clocked_game(page, shotdir):
     """A whole game on 3 min + 2 s against the middle level, played to its
-    end: the player's moves are stockfish's at 50 ms, so the game is short
+    end: the player's moves are stockfish's at 200 ms, so the game is short
     and ends on the board; both clocks must be seen counting, and the PGN
     must carry the tags of the game."""
     sf = Stockfish()
@@ -1196,7 +1196,7 @@ def clocked_game(page, shotdir):
         t0 = time.monotonic()
         while page.state() == "human" and len(page.history()) < 400:
             before = clock_of(page, "w")[0]
-            best = sf.best(page.history(), 50)
+            best = sf.best(page.history(), 200)
             if clock_of(page, "w")[0] != before:
                 counted["w"] += 1
             if not page.move(best):
