@@ -14,8 +14,15 @@ player's move; a promotion is chosen in the chooser; a game of 100 plies
 keeps its newest move in sight; set-up positions the engine refuses are
 refused before the game starts, with the engine's reason; the page plays
 from a server that sends WebAssembly as plain bytes, and opened as a file
-it says how to serve it. The browser console must stay free of errors and
-warnings other than the engine's own notes. Screenshots go to SHOTDIR.
+it says how to serve it. Then what a player of web chess expects: clocks
+and a falling flag, move now (cross-origin isolated or not), resign, a
+draw offer, a hint, style and level, the game kept over a reload and the
+questions before one is given up, review, import and export, the engine's
+line as an arrow and its evaluation bar, sounds, typed moves and what
+screen readers are told; the four screen sizes light and dark with
+axe-core's judgement; and a whole game on 3 min + 2 s played to its end.
+The browser console must stay free of errors and warnings other than the
+engine's own notes. Screenshots go to SHOTDIR.
 
 Waits are for things to happen, never for them to be quick: each has a
 generous bound only so that a page that never answers fails the test.
@@ -1199,9 +1206,12 @@ def clocked_game(page, shotdir):
             best = sf.best(page.history(), 200)
             if clock_of(page, "w")[0] != before:
                 counted["w"] += 1
+            mine = len(page.history()) + 1
             if not page.move(best):
                 break
-            page.wait("the engine thinks or the game ends", lambda: page.state() in ("engine", "over", "halted"))
+            # A quick reply may come and go between two looks at the page.
+            page.wait("the engine thinks or the game ends", lambda: page.state() in ("engine", "over", "halted")
+                      or len(page.history()) > mine)
             if page.state() == "engine":
                 b0 = clock_of(page, "b")[0]
                 page.wait("the engine's clock moves or its move comes",
