@@ -1193,7 +1193,8 @@ class Stockfish:
 
 def clocked_game(page, shotdir):
     """A whole game on 3 min + 2 s against the middle level, played to its
-    end: the player's moves are stockfish's at 200 ms, so the game is short
+    end: the player's moves are stockfish's at 200 ms, typed in the move
+    field, so the game is short
     and ends on the board; both clocks must be seen counting, and the PGN
     must carry the tags of the game."""
     sf = Stockfish()
@@ -1207,7 +1208,9 @@ def clocked_game(page, shotdir):
             if clock_of(page, "w")[0] != before:
                 counted["w"] += 1
             mine = len(page.history()) + 1
-            if not page.move(best):
+            # Typed, as a keyboard player does: no wait for the board's slides.
+            page.d.find_element("id", "typedmove").send_keys(best + "\n")
+            if not page.wait(f"the page takes the move {best}", lambda: page.history()[mine - 1:mine] == [best]):
                 break
             # A quick reply may come and go between two looks at the page.
             page.wait("the engine thinks or the game ends", lambda: page.state() in ("engine", "over", "halted")
