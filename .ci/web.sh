@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export DEBIAN_FRONTEND=noninteractive
-need="emscripten chromium chromium-driver python3-selenium"
+need="emscripten chromium chromium-driver python3-selenium stockfish"
 command -v node >/dev/null || need="$need nodejs"
 command -v npm >/dev/null || need="$need npm"
 missing=""

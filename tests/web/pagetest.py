@@ -14,8 +14,15 @@ player's move; a promotion is chosen in the chooser; a game of 100 plies
 keeps its newest move in sight; set-up positions the engine refuses are
 refused before the game starts, with the engine's reason; the page plays
 from a server that sends WebAssembly as plain bytes, and opened as a file
-it says how to serve it. The browser console must stay free of errors and
-warnings other than the engine's own notes. Screenshots go to SHOTDIR.
+it says how to serve it. Then what a player of web chess expects: clocks
+and a falling flag, move now (cross-origin isolated or not), resign, a
+draw offer, a hint, style and level, the game kept over a reload and the
+questions before one is given up, review, import and export, the engine's
+line as an arrow and its evaluation bar, sounds, typed moves and what
+screen readers are told; the four screen sizes light and dark with
+axe-core's judgement; and a whole game on 3 min + 2 s played to its end.
+The browser console must stay free of errors and warnings other than the
+engine's own notes. Screenshots go to SHOTDIR.
 
 Waits are for things to happen, never for them to be quick: each has a
 generous bound only so that a page that never answers fails the test.
@@ -30,6 +37,7 @@ import json
 import os
 import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -76,6 +84,16 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         served["files"].add(self.path.split("?")[0])
 
 
+class Isolated(Quiet):
+    """The page cross-origin isolated, as a server set up for it sends it:
+    the engine's search can then be told to stop through shared memory."""
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
+
 class Octets(Quiet):
     """A server that does not know WebAssembly (busybox httpd, for one):
     the engine's file comes as plain bytes."""
@@ -99,6 +117,8 @@ def browser(profile):
     if os.geteuid() == 0:
         o.add_argument("--no-sandbox")
     o.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    # Leaving a game in progress asks first; the test's own navigations go.
+    o.set_capability("unhandledPromptBehavior", "accept")
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
 
 
@@ -152,7 +172,7 @@ class Page:
         return self.js("return window.tchess.history()")
 
     def shown_sans(self):
-        return self.js("return [...document.querySelectorAll('#moves span.san')].map((e) => e.textContent)")
+        return self.js("return [...document.querySelectorAll('#moves .san')].map((e) => e.textContent)")
 
     def count(self, selector):
         return self.js("return document.querySelectorAll(arguments[0]).length", selector)
@@ -232,6 +252,25 @@ class Page:
     def answered(self):
         """Waits for the engine's reply (or the end of the game)."""
         return self.wait("the engine answers", lambda: self.state() in ("human", "over", "halted"))
+
+    def announced(self):
+        """What the page has said to screen readers, oldest first."""
+        return self.js("return [...document.querySelectorAll('#announce p')].map((p) => p.textContent)")
+
+    def asked(self):
+        """The question the page asks before it gives up a game, or ''."""
+        return self.js("const d = document.getElementById('ask'); return d.open ? "
+                       "document.getElementById('asktext').textContent : ''")
+
+    def answer(self, yes):
+        self.button("ask-yes" if yes else "ask-no")
+        self.wait("the question is gone", lambda: not self.asked())
+
+    def newgame(self):
+        """New game, said yes to when the page asks."""
+        self.button("newgame")
+        if self.asked():
+            self.answer(True)
 
     def shot(self, shotdir, name):
         path = os.path.join(shotdir, name + ".png")
@@ -425,7 +464,7 @@ def during_search(page, shotdir):
 
     page.move("d2d4")
     page.wait("the engine thinks", lambda: page.js("return window.tchess.searching()"))
-    page.button("newgame")
+    page.newgame()
     check(page.history() == [] and page.state() == "human", "new game: the board is back at the start")
     page.choose("movetime", "100")
     page.move("g1f3")
@@ -486,7 +525,7 @@ def near(sq):
 
 NEWEST_IN_SIGHT = """
     const list = document.getElementById('moves')
-    const sans = list.querySelectorAll('span.san')
+    const sans = list.querySelectorAll('.san')
     if (!sans.length) return 'no moves shown'
     const last = sans[sans.length - 1].getBoundingClientRect()
     const box = list.getBoundingClientRect()
@@ -548,6 +587,11 @@ def newgame_after_move(page, shotdir):
         ActionChains(page.d, duration=0).move_to_element(page.square("e2")).click() \
             .move_to_element(page.square("e4")).click().pause(delay) \
             .move_to_element(page.present("#newgame")).click().perform()
+        # With the move played the game is in progress, and the page asks.
+        page.wait("the new game or its question", lambda: page.history() == [] and page.state() == "human"
+                  or page.asked())
+        if page.asked():
+            page.answer(True)
         page.wait("the new game", lambda: page.history() == [] and page.state() == "human")
         time.sleep(0.5)  # past the slide
         page.take_console()
@@ -620,7 +664,8 @@ def refused_setups(page, shotdir):
 
 
 # Put in every page before its own script: the engine's worker as the page
-# sees it, except that while window.tchessLie holds a move, the engine's next
+# sees it (the lines sent to it kept in window.tchessSent), except that
+# while window.tchessLie holds a move, the engine's next
 # "bestmove" line is replaced by it, as a faulty engine would print it, after
 # the "info string" of window.tchessSay if one is set.
 LIAR = """
@@ -628,6 +673,11 @@ LIAR = """
     const Real = window.Worker
     window.Worker = function (url, options) {
         const w = new Real(url, options)
+        const post = w.postMessage.bind(w)
+        w.postMessage = (m, ...rest) => {
+            if (typeof m === "string") (window.tchessSent = window.tchessSent || []).push(m)
+            return post(m, ...rest)
+        }
         let handler = null
         Object.defineProperty(w, "onmessage", {get: () => handler, set: (f) => { handler = f }})
         w.addEventListener("message", (e) => {
@@ -670,6 +720,531 @@ def referee(page, shotdir):
     page.take_console()
 
 
+
+# --- The page as a player uses it: clocks, levels, the game kept, review,
+# import and export, the engine's thinking shown, every screen and reader.
+
+def clock_texts(page):
+    return page.js("""const t = (id) => { const c = document.getElementById(id)
+            return [c.dataset.color, c.querySelector('.time').textContent, c.classList.contains('running')] }
+        return [t('clock-top'), t('clock-bottom')]""")
+
+
+def clock_of(page, color):
+    for c, text, running in clock_texts(page):
+        if c == color:
+            return text, running
+    return None, False
+
+
+def clock_seconds(text):
+    m, s = text.split(":")
+    return int(m) * 60 + float(s)
+
+
+def changes(page, what, read):
+    """Waits for what read() returns to change; the values before and after."""
+    first = read()
+    after = page.wait(what, lambda: read() != first and read())
+    return first, after
+
+
+def clocks(page, shotdir):
+    """A game on 3 min + 2 s: the engine's clock runs while it thinks and
+    the player's while the player does, each side gets its increment, and
+    the engine is sent both clocks on its "go"."""
+    page.open(tc="180+2", side="w", level="Club")
+    check(clock_of(page, "w") == ("3:00", True) and clock_of(page, "b") == ("3:00", False),
+          f"clock: both clocks show 3:00, White's running ({clock_texts(page)})")
+    before, after = changes(page, "the player's clock counts", lambda: clock_of(page, "w")[0])
+    check(after and clock_seconds(after) < clock_seconds(before), f"clock: the player's clock counts down ({before} -> {after})")
+    page.move("e2e4")
+    page.wait("the engine thinks", lambda: page.state() == "engine")
+    w_after_move = clock_of(page, "w")[0]
+    before, after = changes(page, "the engine's clock counts", lambda: clock_of(page, "b")[0])
+    check(after and clock_seconds(after) < clock_seconds(before) and clock_of(page, "b")[1],
+          f"clock: the engine's clock runs while it thinks ({before} -> {after})")
+    check(clock_of(page, "w")[0] == w_after_move, "clock: the player's clock stands while the engine thinks")
+    go = page.js("return (window.tchessSent || []).filter((l) => l.startsWith('go ')).pop() || ''")
+    check(go.startswith("go wtime ") and " btime " in go and " winc 2000 binc 2000" in go,
+          f"clock: the engine is sent both clocks ({go})")
+    page.answered()
+    w = clock_seconds(clock_of(page, "w")[0])
+    check(w > 180 - 60, f"clock: the player's clock got its increment ({clock_of(page, 'w')[0]})")
+    page.shot(shotdir, "clocks")
+    page.take_console()
+
+
+def flag_fall(page):
+    """A flag falls at zero: the kept game's clock is set near its end and
+    the page reloaded; the player's time runs out and the game is lost."""
+    page.open(tc="180+2", side="w")
+    page.move("e2e4")
+    page.answered()
+    # Edited from another page of the site: the page itself keeps its clock
+    # as it is left.
+    page.d.get(page.base + "licenses/chess.js.txt")
+    page.js("""const g = JSON.parse(localStorage.getItem('tchess.game'))
+        g.clock.w = 1500
+        localStorage.setItem('tchess.game', JSON.stringify(g))""")
+    page.d.get(page.base + "index.html")
+    # The text page's missing icon is no fault of the page.
+    page.console += [e for e in page.d.get_log("browser") if "/favicon.ico" not in e["message"]]
+    page.wait("the flag falls", lambda: page.state() == "over")
+    check(page.status() == "White lost on time (0-1)", f"flag: the player's flag falls ({page.status()})")
+    pgn = page.value("pgn")
+    check('[Result "0-1"]' in pgn and '[Termination "time forfeit"]' in pgn,
+          "flag: the PGN gives the result and the time forfeit")
+    check(clock_of(page, "w")[0] == "0:00", f"flag: the clock shows 0:00 ({clock_of(page, 'w')})")
+    page.newgame()
+    page.take_console()
+
+
+def move_now(page, webdir, shotdir):
+    """"Move now" while the engine thinks on a long clock: with the page
+    cross-origin isolated the search reads the stop through shared memory;
+    without it the engine's latest line gives the move and a fresh engine
+    takes over. Either way the engine's move is played at once, and the
+    engine plays on afterwards."""
+    for kind, isolated in ((Isolated, True), (Quiet, False)):
+        server = serve(webdir, kind)
+        page.base, base = f"http://127.0.0.1:{server.server_address[1]}/", page.base
+        try:
+            page.open(tc="1800+0", side="w", level="Full strength")
+            check(page.js("return window.tchess.isolated()") == isolated,
+                  f"move now: the page {'is' if isolated else 'is not'} cross-origin isolated")
+            page.move("e2e4")
+            page.wait("the engine has a line", lambda: page.text("depth") not in ("", "–"))
+            # The nodes and the speed are shown as the search goes, between its lines.
+            seen = set()
+            page.wait("the node count grows", lambda: seen.add(page.text("nodes")) or len(seen) >= 3)
+            check(len(seen) >= 3, f"move now: the node count is shown as it grows ({sorted(seen)})")
+            check(page.text("speed").endswith("kN/s"), f"move now: the speed is shown ({page.text('speed')})")
+            t0 = time.monotonic()
+            page.button("movenow")
+            page.wait("the engine moves", lambda: len(page.history()) == 2)
+            took = time.monotonic() - t0
+            inpage = page.js("return window.tchess.movenowms()")
+            print(f"figure: move now ({'shared stop flag' if isolated else 'fresh worker'}): the engine's move "
+                  f"played {inpage} ms after the press ({took * 1000:.0f} ms as the test saw it)", flush=True)
+            check(len(page.history()) == 2 and page.state() == "human" and not page.error(),
+                  f"move now: the engine's move is played ({page.history()} {page.error()})")
+            page.move("g1f3")
+            page.wait("the engine thinks", lambda: page.js("return window.tchess.searching()"))
+            page.button("movenow")
+            page.wait("the engine moves", lambda: len(page.history()) == 4)
+            check(len(page.history()) == 4 and not page.error(), "move now: and again on the next move")
+        finally:
+            page.base = base
+            server.shutdown()
+        page.take_console()
+
+
+def resign_and_draw(page):
+    """Resign asks first and ends the game; a draw offer is taken when the
+    engine's evaluation is bad for it and declined when it is not."""
+    page.open(movetime="100")
+    page.move("e2e4")
+    page.answered()
+    page.button("resign")
+    check("Resign" in page.asked(), f"resign: the page asks first ({page.asked()})")
+    page.answer(False)
+    check(page.state() == "human", "resign: no keeps the game going")
+    page.button("resign")
+    page.answer(True)
+    check(page.state() == "over" and page.status() == "You resigned: Black wins (0-1)",
+          f"resign: the game is lost ({page.status()})")
+    check(page.value("pgn").rstrip().endswith("0-1"), "resign: the PGN ends 0-1")
+    cases = [
+        # fen, the player's colour, taken
+        (None, "w", False),  # the start: the engine is not worse
+        ("4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1", "w", True),  # two queens up for the player
+        ("qq2k3/8/8/8/8/8/8/4K3 b - - 0 1", "b", True),
+        ("4k3/8/8/8/8/8/8/qq2K3 w - - 0 1", "w", False),  # the engine two queens up
+    ]
+    for fen, side, taken in cases:
+        if fen:
+            page.open(fen=fen, side=side, movetime="100")
+        else:
+            page.open(side=side, movetime="100")
+        page.button("draw")
+        page.wait("the engine answers the offer", lambda: page.state() == "over" or "declines" in page.status())
+        got = page.status()
+        check((got == "Draw agreed (½-½)") == taken and (taken or "declines the draw" in got),
+              f"draw offer in {fen or 'the start'}: {'taken' if taken else 'declined'} ({got})")
+        if taken:
+            check(page.value("pgn").rstrip().endswith("1/2-1/2"), "draw offer: the PGN ends 1/2-1/2")
+    page.take_console()
+
+
+def hint(page):
+    """A hint is a legal move, shown as an arrow and in words."""
+    page.open(movetime="100")
+    page.button("hint")
+    page.wait("the hint", lambda: page.status().startswith("Hint: "))
+    san = page.status()[6:]
+    arrows = page.js("return window.tchess.arrows()")
+    legal = page.js("return window.tchess.legal()")
+    check(len(arrows) == 1 and arrows[0] in legal, f"hint: an arrow of a legal move ({arrows})")
+    check(san and page.announced()[-1] == f"Hint: {san}.", f"hint: said in words ({san}: {page.announced()})")
+    page.take_console()
+
+
+def style_and_level(page):
+    """Style and level go to the engine as UCI options; an engine without
+    levels says so, and plays on."""
+    page.open(movetime="100", style="Classic", level="Beginner")
+    page.js("window.tchessSent = []")
+    page.choose("style", "Strong")
+    page.choose("level", "Casual")
+    page.move("e2e4")
+    page.answered()
+    sent = page.js("return window.tchessSent")
+    options = [l for l in sent if l.startswith("setoption")]
+    go = max(i for i, l in enumerate(sent) if l.startswith("go "))
+    last = {}
+    for i, l in enumerate(sent[:go]):
+        if l.startswith("setoption name "):
+            name, _, value = l[15:].partition(" value ")
+            last[name] = value
+    check(last.get("Style") == "Strong" and last.get("UCI_LimitStrength") == "true" and last.get("UCI_Elo") == "1100",
+          f"level: Strong and Casual are sent before the search ({options})")
+    check(len(page.history()) == 2 and not page.error(), "level: the engine answers with them set")
+    lines = page.js("return (window.tchessLines || []).join('\\n')")
+    has_levels = "option name UCI_Elo" in lines
+    note = page.text("levelnote") if page.js("return !document.getElementById('levelnote').hidden") else ""
+    check(bool(note) != has_levels, f"level: the page says whether the engine has levels ({has_levels}: {note})")
+    check("Strong" in page.value("pgn"), "level: the PGN names the engine's style")
+    page.choose("level", "Full strength")
+    page.move("d2d4")
+    page.answered()
+    sent = page.js("return window.tchessSent")
+    check("setoption name UCI_LimitStrength value false" in sent, "level: full strength turns the limit off")
+    page.take_console()
+
+
+def kept_over_reload(page):
+    """The game, its clocks and the settings survive a reload; New game, a
+    change of side and leaving ask first while a game is in progress."""
+    page.open(tc="600+5", side="w", level="Expert", style="Classic")
+    check(page.js("const e = new Event('beforeunload', {cancelable: true}); dispatchEvent(e); "
+                  "return e.defaultPrevented") is False, "leave: no question before the first move")
+    page.move("d2d4")
+    page.answered()
+    page.move("c2c4")
+    page.answered()
+    page.js("document.getElementById('sound').click()")
+    hist = page.history()
+    w_before = clock_seconds(clock_of(page, "w")[0])
+    check(page.js("const e = new Event('beforeunload', {cancelable: true}); dispatchEvent(e); "
+                  "return e.defaultPrevented") is True, "leave: the page asks before a game in progress is left")
+    page.d.refresh()
+    page.wait("the kept game", lambda: page.state() in ("human", "over", "halted"))
+    check(page.history() == hist and page.state() == "human", f"reload: the game goes on ({page.history()})")
+    settings = page.js("return ['side', 'style', 'level', 'timecontrol'].map("
+                       "(id) => document.getElementById(id).value).concat(document.getElementById('sound').checked)")
+    check(settings == ["w", "Classic", "Expert", "600+5", False], f"reload: the settings are kept ({settings})")
+    w_after = clock_seconds(clock_of(page, "w")[0])
+    check(abs(w_after - w_before) < 30 and w_after != 600, f"reload: the clocks are kept ({w_before} -> {w_after})")
+    page.js("document.getElementById('sound').click()")  # sound on again
+    # New game asks; no keeps the game.
+    page.button("newgame")
+    check("new game" in page.asked().lower(), f"new game: the page asks first ({page.asked()})")
+    page.answer(False)
+    check(page.history() == hist, "new game: no keeps the game")
+    page.choose("side", "b")
+    check("Black" in page.asked(), f"side: the page asks first ({page.asked()})")
+    page.answer(False)
+    check(page.value("side") == "w" and page.history() == hist, "side: no keeps the side and the game")
+    page.choose("side", "b")
+    page.answer(True)
+    page.answered()
+    check(len(page.history()) == 1 and page.value("side") == "b", "side: yes starts a new game as Black")
+    page.take_console()
+
+
+def review(page, shotdir):
+    """Clicking a move or pressing the arrow keys shows its position and
+    leaves the game as it is; a move made there plays on from it."""
+    page.open(movetime="100")
+    for mv in ("e2e4", "g1f3", "f1c4"):
+        page.move(mv)
+        page.answered()
+    hist = page.history()
+    page.press("#moves .san[data-ply='1']")
+    check(page.js("return window.tchess.shownfen()").startswith("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b"),
+          "review: clicking the first move shows its position")
+    check(page.history() == hist, "review: the game is unchanged")
+    check(page.js("return document.querySelector('#moves .san[aria-current]').dataset.ply") == "1",
+          "review: the move shown is marked")
+    page.shot(shotdir, "review")
+    page.d.find_element("tag name", "body").send_keys("\ue014")  # arrow right
+    check(page.js("return document.querySelector('#moves .san[aria-current]').dataset.ply") == "2",
+          "review: the right arrow key steps on")
+    page.d.find_element("tag name", "body").send_keys("\ue012\ue012")  # arrow left twice
+    check(page.js("return window.tchess.shownfen()").startswith("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w"),
+          "review: the left arrow key steps back to the start")
+    page.d.find_element("tag name", "body").send_keys("\ue010")  # End
+    check(page.js("return window.tchess.shownfen() === window.tchess.fen()"), "review: End shows the newest position")
+    # From the position after the engine's first reply, another move.
+    page.press("#moves .san[data-ply='2']")
+    page.click("d2")
+    page.click("d4")
+    page.wait("the move from the reviewed position", lambda: page.history()[:3] == hist[:2] + ["d2d4"])
+    check(page.history()[:3] == hist[:2] + ["d2d4"], f"review: a move there plays on from it ({page.history()})")
+    page.answered()
+    check(len(page.history()) == 4 and not page.error(), "review: the engine answers the new line")
+    page.take_console()
+
+
+def import_export(page):
+    """A pasted PGN or FEN is continued from, or refused with the reason;
+    the PGN and FEN come out with the game's tags and position."""
+    cases = [
+        # text, taken, what the refusal or the game shows
+        ('[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *', True, ["e2e4", "e7e5", "g1f3", "b8c6", "f1b5"]),
+        ("rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", True, []),
+        ("1. e4 e5 2. Ke3 *", False, "Ke3"),
+        ("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1", False, "Not imported"),
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", True, None),  # the rules library takes it, the engine refuses
+    ]
+    for text, taken, expect in cases:
+        page.open(movetime="100")
+        page.js("document.getElementById('importbox').open = true")
+        page.js("document.getElementById('importtext').value = arguments[0]", text)
+        page.button("import")
+        short = text.splitlines()[-1][:40]
+        if not taken:
+            err = page.wait("the refusal", lambda: page.js(
+                "const e = document.getElementById('importerror'); return !e.hidden && e.textContent"))
+            check(err and expect in err and page.history() == [], f"import {short}: refused with the reason ({err})")
+            continue
+        page.wait("the imported game", lambda: page.state() in ("human", "engine", "halted", "over"))
+        if expect is None:
+            check(page.state() == "halted" and "side not to move is in check" in page.error(),
+                  f"import {short}: the engine's refusal is shown ({page.error()})")
+            continue
+        page.wait("the imported game goes on", lambda: page.state() in ("human", "over"))
+        # The engine replies when the game continues with its move.
+        check(page.history()[:len(expect)] == expect and len(page.history()) - len(expect) in (0, 1)
+              and page.state() == "human",
+              f"import {short}: continued from, with the engine's reply ({page.history()})")
+        if not expect:
+            check(f'[FEN "{text}"]' in page.value("pgn"), "import FEN: the PGN names the start position")
+    page.open(tc="180+2", side="b")
+    page.answered()
+    page.button("copypgn")
+    pgn = page.value("pgn")
+    import re
+    tags = dict(re.findall(r'^\[(\w+) "(.*)"\]$', pgn, re.M))
+    check(re.fullmatch(r"\d{4}\.\d\d\.\d\d", tags.get("Date", "")) and tags.get("White", "").startswith("Tarnwick")
+          and tags.get("Black") == "You" and tags.get("TimeControl") == "180+2",
+          f"export: the PGN's tags ({tags})")
+    page.button("copyfen")
+    check(page.value("fen") == page.js("return window.tchess.fen()"), f"export: the FEN ({page.value('fen')})")
+    page.take_console()
+
+
+def thinking_shown(page, shotdir):
+    """While the engine thinks: its best move as an arrow, the evaluation
+    bar on its side; sounds for moves, captures and checks, off by the switch."""
+    page.open(side="w", movetime="5000")
+    page.move("e2e4")
+    arrows = page.wait("an arrow", lambda: page.js("return window.tchess.arrows()"))
+    pv = page.text("pv")
+    first = page.js("return window.tchess.legal().find((m) => window.tchess.arrows()[0] === m) || ''")
+    check(arrows and len(arrows) == 1 and first, f"arrow: the engine's best move is drawn ({arrows}, {pv})")
+    page.shot(shotdir, "arrow")
+    page.answered()
+    # Two queens up for White, the engine's side: it mates at once.
+    page.open(fen="4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1", side="b", movetime="500")
+    page.answered()
+    share = float(page.js("return document.getElementById('evalbar').dataset.share"))
+    check(share > 90, f"evaluation bar: two queens up shows White far ahead ({share}%)")
+    # Sounds: each move and the capture made; none with the switch off.
+    page.open(fen="4k3/8/8/8/8/3p4/8/R3K3 w - - 0 1", side="w", movetime="100")
+    page.move("a1a8")  # check
+    page.answered()
+    played = page.js("return window.tchess.sounds()")
+    check(played[:1] == ["check"] and len(played) == 2, f"sounds: the check and the reply sound ({played})")
+    page.js("document.getElementById('sound').click()")
+    n = len(played)
+    legal = page.js("return window.tchess.legal()")
+    page.move(legal[0])
+    page.answered()
+    check(len(page.js("return window.tchess.sounds()")) == n, "sounds: silent with the switch off")
+    page.js("document.getElementById('sound').click()")
+    page.take_console()
+
+
+def keyboard_and_readers(page):
+    """Moves typed in the move field, both sides' moves announced, the
+    board named for screen readers."""
+    page.open(movetime="100")
+    field = page.d.find_element("id", "typedmove")
+    field.send_keys("e4\n")
+    page.wait("the typed move", lambda: len(page.history()) >= 1)
+    check(page.history()[:1] == ["e2e4"], f"keyboard: the typed e4 is played ({page.history()})")
+    page.answered()
+    said = page.text("announce")
+    check("Tarnwick Chess played " in said, f"readers: the engine's move is announced ({said})")
+    field.send_keys("Ke4\n")
+    check("not a legal move" in page.status() and len(page.history()) == 2,
+          f"keyboard: an illegal typed move is refused ({page.status()})")
+    field.send_keys("g1f3\n")
+    page.wait("the typed move", lambda: len(page.history()) >= 3)
+    check(page.history()[2:3] == ["g1f3"], "keyboard: a move in squares is played")
+    page.answered()
+    said = page.announced()
+    check(said[-2:-1] == ["You played knight f3."] and said[-1].startswith("Tarnwick Chess played"),
+          f"readers: the player's move and the engine's are announced in turn ({said})")
+    name = page.js("return document.querySelector('#board svg').getAttribute('aria-label') || ''")
+    check(name.startswith("Chessboard"), f"readers: the board has an accessible name ({name})")
+    page.take_console()
+
+
+# Contrast of the board's coordinates against the squares they stand on.
+CONTRAST = """
+const lum = (c) => { const v = c.match(/\\d+(\\.\\d+)?/g).slice(0, 3).map(Number).map((x) => x / 255)
+    .map((x) => x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4)
+    return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2] }
+const ratio = (a, b) => { const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05) }
+let worst = 99
+for (const t of document.querySelectorAll('#board .coordinates text')) {
+    const r = t.getBoundingClientRect()
+    const under = document.elementsFromPoint(r.left + r.width / 2, r.top + r.height / 2)
+        .find((e) => e.matches && e.matches('rect.square'))
+    if (!under) continue
+    worst = Math.min(worst, ratio(getComputedStyle(t).fill, getComputedStyle(under).fill))
+}
+return worst
+"""
+
+
+def screens(page, shotdir, webdir):
+    """The board fits each screen whole, rank 1 included, and fills it
+    well; light and dark; axe-core finds no serious or critical fault."""
+    sizes = [(390, 844, 3, True, "phone-portrait"), (844, 390, 3, True, "phone-landscape"),
+             (768, 1024, 2, True, "tablet"), (1920, 1080, 1, False, "desktop")]
+    axe = open(os.path.join(webdir, "..", "web-npm", "node_modules", "axe-core", "axe.min.js")).read()
+    for scheme in ("light", "dark"):
+        page.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        for w, h, scale, mobile, name in sizes:
+            page.d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": w, "height": h, "deviceScaleFactor": scale, "mobile": mobile})
+            page.open(tc="180+2", side="w")
+            page.move("e2e4")
+            page.answered()
+            fit = page.js("""const b = document.getElementById('board').getBoundingClientRect()
+                const c = document.getElementById('clock-bottom').getBoundingClientRect()
+                return [b.left >= 0 && b.right <= innerWidth && b.top >= 0 && b.bottom <= innerHeight,
+                        c.bottom <= innerHeight, document.documentElement.scrollWidth <= innerWidth,
+                        Math.round(b.width), Math.round(b.height)]""")
+            check(fit[0] and fit[1] and fit[2] and fit[3] >= 0.7 * min(w, h) - 40,
+                  f"{name} {w}x{h} {scheme}: the board and both clocks fit whole, {fit[3]} px ({fit})")
+            if scheme == "dark":
+                bg = page.js("return getComputedStyle(document.body).backgroundColor")
+                check(sum(int(x) for x in bg[bg.index("(") + 1:bg.index(")")].split(",")[:3]) < 200,
+                      f"{name} dark: the page follows the dark preference ({bg})")
+            worst = page.js(CONTRAST)
+            check(worst >= 4.5, f"{name} {scheme}: the coordinates' contrast is at least 4.5:1 ({worst:.1f})")
+            page.js(axe)
+            found = page.d.execute_async_script(
+                "const done = arguments[arguments.length - 1]; axe.run(document).then("
+                "(r) => done(r.violations.map((v) => [v.id, v.impact, v.nodes.map((n) => n.target.join(' '))])), (e) => done([['axe', String(e), []]]))")
+            bad = [v for v in found if v[1] in ("serious", "critical")]
+            check(not bad, f"{name} {scheme}: axe-core finds no serious or critical violation ({found})")
+            page.shot(shotdir, f"{name}-{w}x{h}" + ("-dark" if scheme == "dark" else ""))
+    page.d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    page.d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    page.take_console()
+
+
+class Stockfish:
+    """Debian's stockfish as the player's brain in the clocked game."""
+
+    def __init__(self):
+        self.p = subprocess.Popen(["/usr/games/stockfish"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True, bufsize=1)
+        self.say("uci")
+        self.until("uciok")
+
+    def say(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+
+    def until(self, start):
+        while True:
+            line = self.p.stdout.readline()
+            if not line:
+                raise RuntimeError("stockfish ended")
+            if line.startswith(start):
+                return line.strip()
+
+    def best(self, moves, ms):
+        self.say("position startpos moves " + " ".join(moves) if moves else "position startpos")
+        self.say(f"go movetime {ms}")
+        return self.until("bestmove").split()[1]
+
+    def close(self):
+        self.say("quit")
+        self.p.wait(timeout=10)
+
+
+def clocked_game(page, shotdir):
+    """A whole game on 3 min + 2 s against the middle level, played to its
+    end: the player's moves are stockfish's at 200 ms, typed in the move
+    field, so the game is short
+    and ends on the board; both clocks must be seen counting, and the PGN
+    must carry the tags of the game."""
+    sf = Stockfish()
+    try:
+        page.open(tc="180+2", side="w", level="Club")
+        counted = {"w": 0, "b": 0}
+        t0 = time.monotonic()
+        while page.state() == "human" and len(page.history()) < 400:
+            before = clock_of(page, "w")[0]
+            best = sf.best(page.history(), 200)
+            if clock_of(page, "w")[0] != before:
+                counted["w"] += 1
+            mine = len(page.history()) + 1
+            # Typed, as a keyboard player does: no wait for the board's slides.
+            page.d.find_element("id", "typedmove").send_keys(best + "\n")
+            if not page.wait(f"the page takes the move {best}", lambda: page.history()[mine - 1:mine] == [best]):
+                break
+            # A quick reply may come and go between two looks at the page.
+            page.wait("the engine thinks or the game ends", lambda: page.state() in ("engine", "over", "halted")
+                      or len(page.history()) > mine)
+            if page.state() == "engine":
+                b0 = clock_of(page, "b")[0]
+                page.wait("the engine's clock moves or its move comes",
+                          lambda: clock_of(page, "b")[0] != b0 or page.state() != "engine")
+                if page.state() == "engine" and clock_of(page, "b")[0] != b0:
+                    counted["b"] += 1
+            page.answered()
+            if len(page.history()) == 30:
+                page.shot(shotdir, "clocked-game")
+        took = time.monotonic() - t0
+    finally:
+        sf.close()
+    status = page.status()
+    pgn = page.value("pgn")
+    print(f"     clocked game: {len(page.history())} plies in {took:.0f} s, {status}; clocks "
+          f"{clock_texts(page)}", flush=True)
+    res = page.js("return window.tchess.result()")
+    check(page.state() == "over" and res is not None, f"clocked game: played to its end ({status})")
+    check(not page.error(), "clocked game: the referee accepted every engine move " + page.error())
+    check(counted["w"] >= 3 and counted["b"] >= 3,
+          f"clocked game: both clocks were seen counting on their own turns ({counted})")
+    import re
+    tags = dict(re.findall(r'^\[(\w+) "(.*)"\]$', pgn, re.M))
+    complete = all(tags.get(k) for k in ("Event", "Site", "Date", "White", "Black", "Result", "TimeControl"))
+    check(complete and tags["TimeControl"] == "180+2" and tags["Result"] == (res or {}).get("result")
+          and pgn.rstrip().endswith(tags["Result"]), f"clocked game: the PGN's tags are complete ({tags})")
+    page.shot(shotdir, "clocked-game-end")
+    page.take_console()
+
+
 def main():
     webdir, shotdir = sys.argv[1], sys.argv[2]
     os.makedirs(shotdir, exist_ok=True)
@@ -689,20 +1264,40 @@ def main():
         print(f"figure: served on first load {served['bytes']} bytes in {len(served['files'])} files: "
               + " ".join(sorted(served["files"])))
         page.take_console()
-        readers(page)
         rng = random.Random(14)
-        game_from_start(page, shotdir, rng)
-        setup_results(page, shotdir)
-        threefold(page, shotdir)
-        promotion(page, shotdir)
-        referee(page, shotdir)
-        during_search(page, shotdir)
-        phone(page, shotdir)
-        long_game(page, shotdir)
-        plain_server(page, webdir)
-        refused_setups(page, shotdir)
-        newgame_after_move(page, shotdir)
-        from_file(page, webdir, shotdir)
+        steps = [
+            ("readers", lambda: readers(page)),
+            ("game_from_start", lambda: game_from_start(page, shotdir, rng)),
+            ("setup_results", lambda: setup_results(page, shotdir)),
+            ("threefold", lambda: threefold(page, shotdir)),
+            ("promotion", lambda: promotion(page, shotdir)),
+            ("referee", lambda: referee(page, shotdir)),
+            ("during_search", lambda: during_search(page, shotdir)),
+            ("phone", lambda: phone(page, shotdir)),
+            ("long_game", lambda: long_game(page, shotdir)),
+            ("plain_server", lambda: plain_server(page, webdir)),
+            ("refused_setups", lambda: refused_setups(page, shotdir)),
+            ("newgame_after_move", lambda: newgame_after_move(page, shotdir)),
+            ("clocks", lambda: clocks(page, shotdir)),
+            ("flag_fall", lambda: flag_fall(page)),
+            ("move_now", lambda: move_now(page, webdir, shotdir)),
+            ("resign_and_draw", lambda: resign_and_draw(page)),
+            ("hint", lambda: hint(page)),
+            ("style_and_level", lambda: style_and_level(page)),
+            ("kept_over_reload", lambda: kept_over_reload(page)),
+            ("review", lambda: review(page, shotdir)),
+            ("import_export", lambda: import_export(page)),
+            ("thinking_shown", lambda: thinking_shown(page, shotdir)),
+            ("keyboard_and_readers", lambda: keyboard_and_readers(page)),
+            ("screens", lambda: screens(page, shotdir, webdir)),
+            ("clocked_game", lambda: clocked_game(page, shotdir)),
+            ("from_file", lambda: from_file(page, webdir, shotdir)),
+        ]
+        # PAGETEST_ONLY=clocks,review runs only those (after the load), for work on one.
+        only = set(filter(None, os.environ.get("PAGETEST_ONLY", "").split(",")))
+        for name, step in steps:
+            if not only or name in only:
+                step()
         page.open()
         page.button("copypgn")
         page.take_console()
