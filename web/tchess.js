@@ -11,13 +11,14 @@ import {refereemove, gameresult, parseinfo, scoretext, pvtext} from "./referee.j
 // The playing levels: the Elo asked of the engine through UCI_Elo with
 // UCI_LimitStrength on; null is the engine at full strength. What the
 // engine announces as UCI_Elo's range bounds the number sent.
+// The engine's levels run from 1100 to 1900, measured (README, "Playing
+// levels"): these are the steps it can back.
 const LEVELS = [
-    {name: "Beginner", elo: 800},
-    {name: "Casual", elo: 1100},
-    {name: "Club", elo: 1400},
+    {name: "Beginner", elo: 1100},
+    {name: "Casual", elo: 1300},
+    {name: "Club", elo: 1500},
     {name: "Strong club", elo: 1700},
-    {name: "Expert", elo: 2000},
-    {name: "Master", elo: 2300},
+    {name: "Expert", elo: 1900},
     {name: "Full strength", elo: null},
 ]
 const DEFAULT_LEVEL = "Club"
