@@ -47,6 +47,11 @@ struct pondergame {
             const auto t = thinkinglines({l});
             if (!t.empty() && t[0].pv.size() >= 2) expected = t[0].pv[1];
         }
+        // The reply it foresaw is its final line's, which a search stopped
+        // by the clock need not have printed last: its hint names it.
+        s.send("hint");
+        const std::string hint = s.waitforprefix("Hint: ");
+        if (hint.size() > 6) expected = hint.substr(6);
     }
 
     // The thinking lines of the pondering begin with nothing sent.
