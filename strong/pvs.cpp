@@ -183,7 +183,6 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
                 if (enabled.latemoves && depth <= 6 &&
                     movecount >= (3 + depth * depth) / (improving ? 1 : 2))
                     continue;
-                if (enabled.futility && depth <= 6 && eval + 100 + 90 * depth <= alpha) continue;
             } else if (enabled.seepruning && kind == kindbad && depth <= 4 &&
                        see(us, m) < -100 * depth) {
                 continue;

@@ -16,7 +16,6 @@ bool disable(const char* name) {
         {"nullmove", &techniques::nullmove},
         {"reductions", &techniques::reductions},
         {"reversefutility", &techniques::reversefutility},
-        {"futility", &techniques::futility},
         {"latemoves", &techniques::latemoves},
         {"checkextension", &techniques::checkextension},
         {"seepruning", &techniques::seepruning},

@@ -11,7 +11,6 @@ struct techniques {
     bool nullmove = true;   // null-move pruning
     bool reductions = true; // late-move reductions
     bool reversefutility = true;
-    bool futility = true;  // quiet moves far below alpha near the leaves
     bool latemoves = true; // late quiet moves near the leaves not tried
     bool checkextension = true;
     bool seepruning = true;  // losing captures near the leaves and in quiescence

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::printf("usage: tchess-without TECHNIQUE[,TECHNIQUE...] [tchess's arguments]\n"
                     "Runs tchess with those techniques of the strong search turned off:\n"
-                    "aspiration nullmove reductions reversefutility futility latemoves\n"
+                    "aspiration nullmove reductions reversefutility latemoves\n"
                     "checkextension seepruning iir mobility kingattack kingshelter.\n");
         return argc < 2 ? 2 : 0;
     }
