@@ -14,39 +14,12 @@ import subprocess
 import sys
 import unittest
 
+from enginepipe import Engine, legalmoves
+
 TCHESS = sys.argv[1] if len(sys.argv) > 1 else "build/tchess"
 STOCKFISH = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/stockfish"
 
 LOW, MID, TOP = 1100, 1500, 1900
-
-
-class Engine:
-    def __init__(self, argv):
-        self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def until(self, prefix):
-        out = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise AssertionError("ended before %r; said %r" % (prefix, out[-5:]))
-            out.append(line.rstrip("\n"))
-            if line.startswith(prefix):
-                return out
-
-    def close(self):
-        try:
-            self.send("quit")
-        except BrokenPipeError:
-            pass
-        out, _ = self.p.communicate(timeout=30)
-        assert self.p.returncode == 0, self.p.returncode
-        return out
 
 
 class Stockfish(Engine):
@@ -56,10 +29,7 @@ class Stockfish(Engine):
         self.until("uciok")
 
     def legal(self, position):
-        self.send("position " + position)
-        self.send("go perft 1")
-        out = self.until("Nodes searched")
-        return {l.split(":")[0] for l in out if ":" in l and "Nodes" not in l}
+        return legalmoves(self, position)
 
     def value(self, position, searchmoves="", depth=12):
         """Centipawns for the side to move, mates far beyond any material."""

@@ -8,9 +8,10 @@ lists the legal moves of a position), a program nobody here wrote. Exit
 status 77 when there is no stockfish to ask.
 """
 import os
-import subprocess
 import sys
 import unittest
+
+from enginepipe import Engine, legalmoves
 
 TCHESS = sys.argv[1] if len(sys.argv) > 1 else "build/tchess"
 STOCKFISH = sys.argv[2] if len(sys.argv) > 2 else "/usr/games/stockfish"
@@ -20,37 +21,6 @@ KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1
 MIDDLEGAME = "r1bq1rk1/pp2bppp/2n2n2/3p4/3P4/2NB1N2/PP3PPP/R1BQ1RK1 w - - 0 10"
 THREEMOVES = "7k/8/8/8/8/8/8/K7 w - - 0 1"  # Ka2, Kb1, Kb2
 PROMOTION = "8/P7/8/8/8/8/6k1/4K3 w - - 0 1"  # a7a8 to four pieces
-
-
-class Engine:
-    """One program over its pipes, a command at a time."""
-
-    def __init__(self, argv):
-        self.p = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def until(self, prefix):
-        """The lines up to and with the first that starts with prefix."""
-        out = []
-        while True:
-            line = self.p.stdout.readline()
-            if not line:
-                raise AssertionError("ended before %r; said %r" % (prefix, out[-5:]))
-            out.append(line.rstrip("\n"))
-            if line.startswith(prefix):
-                return out
-
-    def close(self):
-        try:
-            self.send("quit")
-        except BrokenPipeError:
-            pass
-        self.p.communicate(timeout=30)
-        return self.p.returncode
 
 
 class Referee:
@@ -64,10 +34,7 @@ class Referee:
         key = (fen, tuple(moves))
         if key not in self.cache:
             tail = " moves " + " ".join(moves) if moves else ""
-            self.engine.send("position fen %s%s" % (fen, tail))
-            self.engine.send("go perft 1")
-            out = self.engine.until("Nodes searched")
-            self.cache[key] = {l.split(":")[0] for l in out if ":" in l and "Nodes" not in l}
+            self.cache[key] = legalmoves(self.engine, "fen %s%s" % (fen, tail))
         return self.cache[key]
 
     def playable(self, fen, line):
