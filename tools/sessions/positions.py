@@ -98,3 +98,17 @@ def editwords(fen):
                 if c != "." and (c.isupper() == (colour == "white")):
                     words.append(c.upper() + "abcdefgh"[f] + str(8 - r))
     return words
+
+
+def usermove(rng, legal):
+    """What a user types for a move: usually a legal one, now and then two
+    squares that make no legal move; with whether it is legal. None when the
+    squares drawn happen to make a legal move (it would be judged wrongly)."""
+    legal = sorted(legal)
+    if legal and rng.random() < 0.9:
+        return rng.choice(legal), True
+    squares = [f + r for f in "abcdefgh" for r in "12345678"]
+    move = rng.choice(squares) + rng.choice(squares)
+    if move in legal or move + "q" in legal:
+        return None
+    return move, False

@@ -142,16 +142,11 @@ class XboardSession:
         self.offers = set()
 
     def usermove(self):
-        legal = sorted(self.game.position().legal)
-        if legal and self.rng.random() < 0.9:
-            move = self.rng.choice(legal)
-            self.sent = (move, True)
-        else:
-            squares = [f + r for f in "abcdefgh" for r in "12345678"]
-            move = self.rng.choice(squares) + self.rng.choice(squares)
-            if move in legal or move + "q" in legal:
-                return
-            self.sent = (move, False)
+        drawn = positions.usermove(self.rng, self.game.position().legal)
+        if drawn is None:
+            return
+        self.sent = drawn
+        move = drawn[0]
         self.send(move)
         if self.sent[1] and not self.refusing:
             self.game.play(move)
