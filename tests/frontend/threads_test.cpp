@@ -21,8 +21,7 @@ TEST(Threads, FourThreadsAnswerEveryGoAndQuitEndsTheProgram) {
     ucisession s(false); // UCI's own style: Strong
     ASSERT_TRUE(s.ok());
     s.send("setoption name Threads value 4");
-    s.send("isready");
-    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    ASSERT_TRUE(s.ready());
     s.send("position startpos moves e2e4");
     for (const std::string go : {"go depth 9", "go movetime 300"}) {
         s.send(go);
@@ -33,8 +32,7 @@ TEST(Threads, FourThreadsAnswerEveryGoAndQuitEndsTheProgram) {
     s.send("go infinite");
     ASSERT_NE(s.waitforprefix("info depth 4 "), "");
     const size_t m = s.mark();
-    s.send("isready");
-    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }, 30), "readyok");
+    ASSERT_TRUE(s.ready(30));
     EXPECT_TRUE(bestmoves(s.since(m)).empty()) << "the four threads search on";
     s.send("stop");
     const std::string best = s.waitforprefix("bestmove ");

@@ -427,8 +427,7 @@ TEST(Uci, IsreadyWhileSearchingInASession) {
     s.send("go infinite");
     ASSERT_NE(s.waitforprefix("info depth 4 "), "");
     const size_t before = s.mark();
-    s.send("isready");
-    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    ASSERT_TRUE(s.ready());
     // The search goes on: a deeper iteration follows, no bestmove yet. The
     // fifth may have come before the readyok, which the wait above passed.
     const auto deeper = [](const std::string& l) {
@@ -457,8 +456,7 @@ TEST(Uci, StopEndsGoInfinite) {
     ASSERT_NE(best, "");
     EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
     // One bestmove only, and the program still listens.
-    s.send("isready");
-    EXPECT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    EXPECT_TRUE(s.ready());
     size_t count = 0;
     for (const auto& l : s.seen()) count += starts(l, "bestmove");
     EXPECT_EQ(count, 1u);
@@ -505,8 +503,7 @@ TEST(Uci, GoInfiniteReachingAMateWaitsForStop) {
         }),
                   "")
             << go;
-        s.send("isready");
-        ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok") << go;
+        ASSERT_TRUE(s.ready()) << go;
         for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << go << ": " << l;
         s.send(go == "go infinite" ? "stop" : "ponderhit");
         const std::string best = s.waitforprefix("bestmove ");
@@ -522,8 +519,7 @@ TEST(Uci, GoInfiniteWithADepthWaitsForStop) {
     s.send("position startpos");
     s.send("go infinite depth 3");
     ASSERT_NE(s.waitforprefix("info depth 3 "), "");
-    s.send("isready");
-    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    ASSERT_TRUE(s.ready());
     for (const auto& l : s.seen()) {
         EXPECT_FALSE(starts(l, "bestmove")) << l;
         EXPECT_FALSE(starts(l, "info depth 4")) << l;
@@ -547,8 +543,7 @@ TEST(Uci, PonderhitPutsTheSearchOnTheClock) {
     s.send("position startpos moves e2e4");
     s.send("go ponder wtime 2000 btime 2000");
     ASSERT_NE(s.waitforprefix("info depth 4 "), "");
-    s.send("isready");
-    ASSERT_EQ(s.waitfor([](const std::string& l) { return l == "readyok"; }), "readyok");
+    ASSERT_TRUE(s.ready());
     for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << l;
     s.send("ponderhit");
     const std::string best = s.waitforprefix("bestmove ");

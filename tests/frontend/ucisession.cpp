@@ -117,6 +117,11 @@ std::string ucisession::waitforprefix(const std::string& prefix, double timeout)
     return waitfor([&](const std::string& l) { return l.rfind(prefix, 0) == 0; }, timeout);
 }
 
+bool ucisession::ready(double timeout) {
+    send("isready");
+    return waitfor([](const std::string& l) { return l == "readyok"; }, timeout) == "readyok";
+}
+
 std::vector<std::string> ucisession::since(size_t from) const {
     return std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end());
 }

@@ -33,6 +33,8 @@ class ucisession {
     // timeouts are generous).
     std::string waitfor(const std::function<bool(const std::string&)>& wanted, double timeout = 60);
     std::string waitforprefix(const std::string& prefix, double timeout = 60);
+    // Sends isready; whether "readyok" came within `timeout` seconds.
+    bool ready(double timeout = 60);
     // Every line read so far, in order.
     const std::vector<std::string>& seen() const { return lines; }
     // Lines read since the mark.
