@@ -64,21 +64,21 @@ inline bool capbefore(const move& a, const move& b) {
 }
 void sortcaptures(movelist& ml);
 
-// Sorts `count` moves so that `before(a, b)` puts a ahead of b; moves that
-// neither puts first keep the order they had. No library's sort decides
-// how equal keys come out, so every build searches the same tree. An
-// insertion sort: lists are short, often nearly in order already, and it
-// needs no memory beyond one move.
-template <class Before> inline void stablesort(move* moves, int count, const Before& before) {
+// Sorts `count` moves (or root lines) so that `before(a, b)` puts a ahead
+// of b; entries that neither puts first keep the order they had. No
+// library's sort decides how equal keys come out, so every build searches
+// the same tree. An insertion sort: lists are short, often nearly in order
+// already, and it needs no memory beyond one entry.
+template <class T, class Before> inline void stablesort(T* items, int count, const Before& before) {
     for (int i = 1; i < count; i++) {
-        if (!before(moves[i], moves[i - 1])) continue;
-        const move m = moves[i];
+        if (!before(items[i], items[i - 1])) continue;
+        const T m = items[i];
         int j = i;
         do {
-            moves[j] = moves[j - 1];
+            items[j] = items[j - 1];
             --j;
-        } while (j > 0 && before(m, moves[j - 1]));
-        moves[j] = m;
+        } while (j > 0 && before(m, items[j - 1]));
+        items[j] = m;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "strong/play.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -154,10 +153,9 @@ int strongbestmove(int side) {
         // A later pass, with fewer moves to look at, may value its line
         // above an earlier one's: lines are shown, and the best played, by
         // value.
-        // (An insertion sort: a few lines, and nothing allocated.)
-        for (int i = 1; i < found; i++)
-            for (int j = i; j > 0 && s.lines[j].value > s.lines[j - 1].value; j--)
-                std::swap(s.lines[j], s.lines[j - 1]);
+        stablesort(s.lines, found, [](const searcher::rootline& a, const searcher::rootline& b) {
+            return a.value > b.value;
+        });
         const searcher::rootline& top = s.lines[0];
         value = top.value;
         if (top.line.count > 0) s.rootbest = top.line.moves[top.line.count];
