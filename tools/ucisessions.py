@@ -256,6 +256,8 @@ def runsession(seed, args, referee, log, stats):
         send("uci")
         if not engine.waituntil(lambda: any(l == "uciok" for _, l in engine.lines), 5):
             raise Failure("hang: no uciok")
+        if args.threads > 1:
+            send("setoption name Threads value %d" % args.threads)
         for pause, line in commands:
             if pause:
                 time.sleep(pause)
@@ -398,6 +400,8 @@ def main():
                         help="seconds an isready may wait for its readyok (1)")
     parser.add_argument("--exit-limit", type=float, default=5.0,
                         help="seconds the program may take to end after quit (5)")
+    parser.add_argument("--threads", type=int, default=1,
+                        help="the Strong style's threads in every session (1)")
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="show every session's lines, both ways, timed")
     args = parser.parse_args()
@@ -443,8 +447,9 @@ def main():
                         print("\n".join(log), flush=True)
                     if failure:
                         print("FAILED session seed %d: %s\n  again: %s --tchess %s "
-                              "--session-seed %d -v" % (seed, failure, sys.argv[0],
-                                                        args.tchess, seed), flush=True)
+                              "--threads %d --session-seed %d -v"
+                              % (seed, failure, sys.argv[0], args.tchess, args.threads, seed),
+                              flush=True)
         finally:
             referee.close()
 
