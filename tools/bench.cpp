@@ -4,7 +4,10 @@
 // search's signature: it moves only when what the search does changes,
 // never with its speed. Each style has its own. With --threads the strong
 // search runs on N threads: the count is then the sum over the threads,
-// which varies from run to run, and the speed is what is measured.
+// which varies from run to run, and the speed is what is measured. With
+// --movetime=MS each position is searched for MS milliseconds instead of
+// to a depth: a speed measure that does not favour the thread count which
+// happens to finish a depth soonest.
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -51,6 +54,7 @@ void printusage(std::FILE* to) {
                  "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
                  "       tchess-bench --style=classic|strong [DEPTH]\n"
                  "       tchess-bench --style=strong --threads=N [DEPTH]\n"
+                 "       tchess-bench --style=strong [--threads=N] --movetime=MS\n"
                  "       tchess-bench --help | --version\n",
                  defaultdepth);
 }
@@ -92,6 +96,19 @@ int main(int argc, char** argv) {
         argv++;
         argc--;
     }
+    int64_t movetime = 0;
+    if (argc > 1 && !std::strncmp(argv[1], "--movetime=", 11)) {
+        char* end = nullptr;
+        const long long ms = std::strtoll(argv[1] + 11, &end, 10);
+        if (chosen != playstyle::strong || end == argv[1] + 11 || *end != '\0' || ms < 1 ||
+            ms > 3600000)
+            return usage();
+        movetime = ms;
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+        if (argc > 1) return usage();
+    }
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help")) {
             printusage(stdout);
@@ -100,7 +117,9 @@ int main(int argc, char** argv) {
                 "game with a fixed seed. The total of \"Nodes searched\" is the search's\n"
                 "signature: it changes only when what the search does changes.\n"
                 "--style=strong measures the strong search instead of the classic one;\n"
-                "--threads=N runs it on N threads (the total then varies from run to run).\n");
+                "--threads=N runs it on N threads (the total then varies from run to run).\n"
+                "--movetime=MS searches each position for MS milliseconds instead: a\n"
+                "measure of speed on any number of threads.\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
@@ -134,6 +153,10 @@ int main(int argc, char** argv) {
         compplayer = side; // the refresh reads it for the mating phase
         limits = searchlimits{};
         limits.depth = depth;
+        if (movetime) {
+            limits.depth = 31;
+            limits.softms = limits.hardms = movetime;
+        }
         resigncounter = 0;
         nodes = transhits = transadds = 0;
 

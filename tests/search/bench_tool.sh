@@ -41,5 +41,15 @@ for bad in 0 32 -1 three 4x "" "4 5" --depth; do
     if [ "$bad" = "4 5" ]; then run 2 4 5; else run 2 "$bad"; fi
 done
 
+# A timed search of each position: ten positions, a node total and a speed.
+run 0 --style=strong --movetime=20
+[ "$(grep -c ' ms$' "$out")" -eq 10 ] || fail "not ten positions"
+grep -q "^Nodes/second: [1-9]" "$out" || fail "no speed"
+for bad in --movetime=20 "--style=strong --movetime=0" "--style=strong --movetime=x" \
+    "--style=strong --movetime=20 5"; do
+    # shellcheck disable=SC2086 # each case is several arguments
+    run 2 $bad
+done
+
 [ "$failures" -eq 0 ] && echo "all tchess-bench checks passed"
 exit "$failures"
