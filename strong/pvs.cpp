@@ -134,10 +134,6 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         }
     }
 
-    // Without a move from the table, a shallower search of this node
-    // would only be there to find one: search it a ply less instead.
-    if (enabled.iir && !ttmove && depth >= 4 && (pvnode || cutnode)) depth--;
-
     // The table's move is tried before any generation: it cuts most
     // nodes it is found in, and then the other moves are never listed.
     move tablefirst;

@@ -19,7 +19,6 @@ bool disable(const char* name) {
         {"latemoves", &techniques::latemoves},
         {"checkextension", &techniques::checkextension},
         {"seepruning", &techniques::seepruning},
-        {"iir", &techniques::iir},
         {"mobility", &techniques::mobility},
         {"kingattack", &techniques::kingattack},
         {"kingshelter", &techniques::kingshelter},

@@ -14,7 +14,6 @@ struct techniques {
     bool latemoves = true; // late quiet moves near the leaves not tried
     bool checkextension = true;
     bool seepruning = true;  // losing captures near the leaves and in quiescence
-    bool iir = true;         // a ply less where the table has no move
     bool mobility = true;    // evaluation: squares the pieces reach
     bool kingattack = true;  // evaluation: pieces bearing on the enemy king
     bool kingshelter = true; // evaluation: pawns in front of the king
