@@ -4,8 +4,9 @@
 # engine must be gone).
 #   scid-analysis.sh NAME DISPLAY ENGINE [UCI=0] [LINES=1]
 # UCI 1 makes tchess a UCI engine; LINES (UCI only) is set in the analysis window's lines box
-# before the analysis starts, which scid sends as MultiPV. NAME names the lab folder (lab.sh), DISPLAY is a free X
-# display number, ENGINE the tchess binary. Needs, besides lab.sh's packages: scid.
+# before the analysis starts, which scid sends as MultiPV. NAME names the lab folder (lab.sh),
+# DISPLAY is a free X display number, ENGINE the tchess binary. Needs, besides lab.sh's
+# packages: scid.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
