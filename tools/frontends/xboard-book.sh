@@ -28,23 +28,12 @@ board=$(wmctrl -l | grep -v -e "Engine Output" -e "Move list" | awk '{print $1; 
 wmctrl -i -r "$board" -e 0,0,0,-1,-1
 wmctrl -r "Engine Output" -e 0,560,0,720,560
 wmctrl -r "Move list" -e 0,560,600,720,200
-log() { cat "$LAB"/logs/tchess-*.log 2>/dev/null; }
-# Waits up to a minute for tchess's log to satisfy the awk program.
-await() {
-  local i
-  for ((i = 0; i < 120; i++)); do
-    log | awk "$1" && return 0
-    sleep 0.5
-  done
-  echo "timed out waiting for: $1" >&2
-  return 1
-}
-await "/< 0 0 0 0 \\(book/ {b++} /< move/ && b >= ${4:-4} {ok=1} END {exit !ok}"
+labwait "/< 0 0 0 0 \\(book/ {b++} /< move/ && b >= ${4:-4} {ok=1} END {exit !ok}"
 sleep 0.5
 shot 01-book-moves
 # The first move after a thinking line is one tchess searched for.
-await '/< [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [a-h]/ {t=1} /< move/ && t {ok=1} END {exit !ok}'
+labwait '/< [0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [a-h]/ {t=1} /< move/ && t {ok=1} END {exit !ok}'
 sleep 1
 shot 02-out-of-book
-log | grep -E "< (move|0 0 0 0 \(book)" | tee "$LAB/tchess-moves.txt"
+cat "$LAB"/logs/tchess-*.log | grep -E "< (move|0 0 0 0 \(book)" | tee "$LAB/tchess-moves.txt"
 labstop
