@@ -44,7 +44,8 @@ done
 for tool in nodecheck.sh match-overruns.sh enginelog.py frontends/lab.sh frontends/click.sh \
     frontends/knightsmove.sh frontends/scidmove.sh frontends/humanplay.py frontends/chessx-analysis.sh \
     frontends/eboard.sh frontends/gnome-chess.sh frontends/knights.sh frontends/pychess.sh \
-    frontends/scid-analysis.sh frontends/scid-play.sh; do
+    frontends/scid-analysis.sh frontends/scid-play.sh frontends/xboard-book.sh \
+    frontends/xboard-level.sh; do
     runtool "$tool"
     got=$?
     [ "$got" -eq 2 ] || fail "$tool without arguments: exit status $got, expected 2"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # chessx: tchess as a WinBoard (or UCI) analysis engine in the Analysis 1 pane, the position
 # changed by two moves on the board while it analyses.
-#   chessx-analysis.sh NAME DISPLAY ENGINE [PROTOCOL=WinBoard|UCI]
+#   chessx-analysis.sh NAME DISPLAY ENGINE [PROTOCOL=WinBoard|UCI] [LINES=1]
+# LINES (UCI only) is set in the pane's Lines box before the analysis starts; chessx sends it
+# as MultiPV.
 # NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
 # binary. Needs, besides lab.sh's packages: chessx wmctrl x11-utils.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lab.sh"
-labargs 3 4 "$@"
+labargs 3 5 "$@"
 labneed chessx:chessx wmctrl:wmctrl xwininfo:x11-utils
 C=$here/click.sh
 labstart "$1" "$2" "$3"
@@ -35,6 +37,11 @@ for try in 1 2 3; do
   [ -z "$w" ] || break
 done
 xdotool windowsize "$w" 700 350; xdotool windowmove "$w" 300 600; sleep 2
+n=1
+while [ "$n" -lt "${5:-1}" ]; do                      # the Lines box's up arrow
+  $C 371 602; sleep 0.7
+  n=$((n + 1))
+done
 $C 913 607; sleep 12                                  # Analyze
 shot 01-start-position
 $C 531 625; sleep 0.5; $C 531 541; sleep 10           # 1.e4

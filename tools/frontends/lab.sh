@@ -5,6 +5,8 @@
 #                                  $LAB/tchess-logged), Xvfb and a window manager on DISPLAY
 #   labenv NAME DISPLAY            the same settings again in a new shell, nothing restarted
 #   shot FILE                      screenshot of the whole screen into $LAB/FILE.png
+#   labwait AWK                    waits up to a minute until the engine logs satisfy the awk
+#                                  program (it exits 0), else says so and returns 1
 #   labstop                        ends what runs with the lab's HOME, its X server and window manager
 #   labneed COMMAND:PACKAGE ...    stops with the apt-get line for every command not installed
 #   labargs MIN MAX ARGS...        a script's --help (its opening comment), or its usage
@@ -65,6 +67,15 @@ EOT
   sleep 1
 }
 shot() { import -window root "$LAB/$1.png"; echo "$LAB/$1.png"; }
+labwait() {
+  local i
+  for ((i = 0; i < 120; i++)); do
+    cat "$LAB"/logs/tchess-*.log 2>/dev/null | awk "$1" && return 0
+    sleep 0.5
+  done
+  echo "timed out waiting for: $1" >&2
+  return 1
+}
 labstop() {
   local f p
   # Everything the front end left behind (session buses, portals, engines) carries our HOME.
