@@ -195,6 +195,15 @@ int strongbestmove(int side) {
             s.rootbest = chosen.line.moves[chosen.line.count];
             value = chosen.value;
             line = chosen.line;
+            // The last line shown was the best one; a front end that pins
+            // the last line to the move (xboard's move list) must see the
+            // line of the move played.
+            if (reportiteration && shown == 1) {
+                const int64_t ms = searchms();
+                const iterationinfo info = {completed, value,         static_cast<int32_t>(ms / 1000),
+                                            ms,        tchess::nodes, &line};
+                reportiteration(info);
+            }
         }
     }
 

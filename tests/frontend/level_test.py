@@ -42,7 +42,7 @@ class Stockfish(Engine):
 
 
 def ucilevel(elo, seed, limited=True):
-    e = Engine([TCHESS, "--style=strong"])
+    e = Engine([TCHESS, "--style=strong", "--book=none"])
     e.send("uci")
     e.until("uciok")
     e.send("setoption name UCI_LimitStrength value %s" % ("true" if limited else "false"))
@@ -92,7 +92,7 @@ class Options(unittest.TestCase):
         e.close()
 
     def test_xboard_offers_and_takes_them(self):
-        e = Engine([TCHESS, "--style=strong"])
+        e = Engine([TCHESS, "--style=strong", "--book=none"])
         for line in ("xboard", "protover 2"):
             e.send(line)
         out = e.until("feature colors")
@@ -105,16 +105,22 @@ class Options(unittest.TestCase):
         errors = [l for l in out if l.startswith("Error")]
         self.assertEqual(errors, ["Error (UCI_Elo takes 1100 to 1900): option UCI_Elo=1901",
                                   "Error (UCI_LimitStrength is 0 or 1): option UCI_LimitStrength=2"])
-        # A level's game over xboard: its moves are legal.
+        # A level's game over xboard: its moves are legal, and the last
+        # thinking line before each is that move's (xboard pins it to the
+        # move in its list), also when the level plays a line below the best.
         moves = []
         sf = Stockfish()
         e.send("new")
+        e.send("post")
         e.send("force")
-        for ply in range(8):
+        for ply in range(12):
             e.send("go")
-            line = [l for l in e.until("move ") if l.startswith("move ")][-1]
-            m = line.split()[1].lower()
+            out = e.until("move ")
+            m = out[-1].split()[1].lower()
             self.assertIn(m, sf.legal("startpos moves " + " ".join(moves)), moves)
+            thinking = [l.split() for l in out if l[:1].isdigit()]
+            self.assertTrue(thinking, out)
+            self.assertEqual(thinking[-1][4], m[:4], out)
             moves.append(m)
             e.send("force")
         sf.close()
