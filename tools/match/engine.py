@@ -19,6 +19,7 @@ import time
 
 STARTUP_TIMEOUT = 10.0     # uci -> uciok, protover -> done=1, ping -> pong
 STOP_GRACE = 5.0           # how long a stopped or finished engine may take to settle
+UNLIMITED_MIN = 1000       # the xboard clock, in minutes, of an engine held to a depth
 MATE = 100000              # scores of this size or more are mates
 
 
@@ -55,10 +56,11 @@ class Reply:
 
 
 class EngineSpec:
-    """name=, cmd=, proto=uci|xboard, dir=, option.NAME=VALUE (in order)."""
+    """name=, cmd=, proto=uci|xboard, dir=, depth=N, option.NAME=VALUE (in order)."""
 
     def __init__(self, text_args):
         self.name, self.cmd, self.proto, self.dir = None, None, "uci", None
+        self.depth = None
         self.options = []
         for arg in text_args:
             key, eq, value = arg.partition("=")
@@ -76,6 +78,10 @@ class EngineSpec:
                 self.proto = value
             elif key == "dir":
                 self.dir = value
+            elif key == "depth":
+                if not value.isdigit() or int(value) < 1:
+                    raise ValueError(f"depth must be a whole number of plies, not {value!r}")
+                self.depth = int(value)
             elif key.startswith("option.") and len(key) > 7:
                 self.options.append((key[7:], value))
             else:
@@ -88,6 +94,13 @@ class EngineSpec:
     def start(self, log=None):
         cls = UciEngine if self.proto == "uci" else XboardEngine
         return cls(self, log)
+
+    def limits(self, game_limits):
+        """What this engine plays at: its own depth= if it has one, else the game's."""
+        if self.depth is None:
+            return game_limits
+        from game import Limits
+        return Limits("depth", self.depth)
 
 
 class Engine:
@@ -335,7 +348,7 @@ class XboardEngine(Engine):
     def new_game(self, game):
         self.send("new")
         self.send("force")
-        limits = game.limits
+        limits = self.setup.limits(game.limits)
         if limits.mode == "tc":
             base = int(round(limits.base_ms / 1000))
             inc = limits.inc_ms / 1000
@@ -343,6 +356,8 @@ class XboardEngine(Engine):
         elif limits.mode == "movetime":
             self.send(f"st {limits.value // 1000}")
         elif limits.mode == "depth":
+            # A clock it cannot run out of, so that the depth alone ends its search.
+            self.send(f"level 0 {UNLIMITED_MIN} 0")
             self.send(f"sd {limits.value}")
         self.send("post")
         self.send("easy")
@@ -392,18 +407,14 @@ class XboardEngine(Engine):
         if self.playing:
             for m in self.pending[:-1]:
                 self.send(self._move_text(m))
-            if limits.mode == "tc":
-                self.send(f"time {max(0, int(mine.left_ms // 10))}")
-                self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
+            self._clock_times(limits, mine, theirs)
             self.send(self._move_text(self.pending[-1]))
         else:
             for m in self.pending:
                 self.send(self._move_text(m))
             if colors:
                 self.send("white" if not game.board.white else "black")
-            if limits.mode == "tc":
-                self.send(f"time {max(0, int(mine.left_ms // 10))}")
-                self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
+            self._clock_times(limits, mine, theirs)
             if colors:
                 self.send("white" if game.board.white else "black")
             self.send("go")
@@ -442,6 +453,14 @@ class XboardEngine(Engine):
                 return reply
             if line.lower().startswith("illegal move"):
                 raise EngineFault("protocol error", f"rejected a legal move: {line!r}")
+
+    def _clock_times(self, limits, mine, theirs):
+        if limits.mode == "tc":
+            self.send(f"time {max(0, int(mine.left_ms // 10))}")
+            self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
+        elif limits.mode == "depth":
+            self.send(f"time {UNLIMITED_MIN * 6000}")
+            self.send(f"otim {UNLIMITED_MIN * 6000}")
 
     def reusable(self):
         return self.features.get("reuse") != "0"
