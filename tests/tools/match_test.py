@@ -122,6 +122,13 @@ class EndingsTest(unittest.TestCase):
                 self.assertTrue(any(c.startswith("go wtime") for c in sent["two"]), sent["two"])
                 self.assertNotIn("go depth 2", sent["two"])
 
+    def test_xboard_engine_without_sd_is_a_fault_not_a_wait(self):
+        out, _ = run(engine("one", "xboard", FOOLS_MATE, "--no-sd") + ["depth=3"],
+                     engine("two", "uci", FOOLS_MATE), "--tc", "5+0", "--move-timeout", "20")
+        self.assertEqual(out.returncode, 1, out.stdout)
+        self.assertIn("game 1: one: protocol error: does not take sd: "
+                      "'Error (unknown command): sd'", out.stdout)
+
     def test_depth_key_refused_unless_a_depth(self):
         for value in ("0", "x", "-3"):
             with self.subTest(value):

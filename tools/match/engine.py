@@ -326,21 +326,24 @@ class XboardEngine(Engine):
                 self.send(("accepted " if key in UNDERSTOOD else "rejected ") + key)
 
     def sync(self):
+        """Waits until the engine has read everything sent; returns what it said meanwhile."""
+        said = []
         if self.features.get("ping") == "1":
             self.pings += 1
             n = self.pings
             self.send(f"ping {n}")
-            self.wait_for(lambda l: l.split()[:2] == ["pong", str(n)], STARTUP_TIMEOUT,
-                          f"pong {n} after ping {n}")
+            self.wait_for(lambda l: said.append(l) or l.split()[:2] == ["pong", str(n)],
+                          STARTUP_TIMEOUT, f"pong {n} after ping {n}")
         else:
             # Without ping the engine cannot say when it is ready: give it a moment
             # and throw away whatever it said about the last game.
             time.sleep(0.2)
             while True:
                 try:
-                    self.readline(time.monotonic())
+                    said.append(self.readline(time.monotonic())[0])
                 except Timeout:
                     break
+        return said
 
     def _move_text(self, move):
         return ("usermove " if self.features.get("usermove") == "1" else "") + move
@@ -370,7 +373,13 @@ class XboardEngine(Engine):
             self.send(self._move_text(m))
         self.playing = False
         self.pending = []
-        self.sync()
+        said = self.sync()
+        if limits.mode == "depth":
+            # An engine that does not know sd would think on its endless clock
+            # until the move timeout: say so before the game instead.
+            refused = [l for l in said if re.match(r"(Illegal move|Error)\b.*\bsd\b", l)]
+            if refused:
+                raise EngineFault("protocol error", f"does not take sd: {refused[0]!r}")
 
     def _edit(self, board):
         # Edit mode assumes castling wherever king and rook stand at home and
