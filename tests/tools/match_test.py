@@ -100,7 +100,7 @@ class EndingsTest(unittest.TestCase):
         # its second move in a game of 1 second: that is no forfeit, its
         # opponent still plays the clock, and each is told its own limit.
         for proto, told_one in (("uci", ["go depth 2"]),
-                                ("xboard", ["level 0 1000 0", "sd 2", "time 6000000"])):
+                                ("xboard", ["level 0 1000 0", "sd 2"])):
             with self.subTest(proto):
                 with tempfile.TemporaryDirectory() as tmp:
                     log = os.path.join(tmp, "log")
@@ -118,7 +118,8 @@ class EndingsTest(unittest.TestCase):
                         sent[who.split("[")[0]].append(text[2:].strip())
                 for command in told_one:
                     self.assertIn(command, sent["one"])
-                self.assertFalse(any(c.startswith("go wtime") for c in sent["one"]))
+                self.assertFalse(any(c.startswith(("go wtime", "time ", "otim "))
+                                     for c in sent["one"]), sent["one"])
                 self.assertTrue(any(c.startswith("go wtime") for c in sent["two"]), sent["two"])
                 self.assertNotIn("go depth 2", sent["two"])
 

@@ -359,7 +359,8 @@ class XboardEngine(Engine):
         elif limits.mode == "movetime":
             self.send(f"st {limits.value // 1000}")
         elif limits.mode == "depth":
-            # A clock it cannot run out of, so that the depth alone ends its search.
+            # A clock it cannot run out of, so that the depth alone ends its search;
+            # no time or otim after it, since an engine may take those to replace sd.
             self.send(f"level 0 {UNLIMITED_MIN} 0")
             self.send(f"sd {limits.value}")
         self.send("post")
@@ -467,9 +468,6 @@ class XboardEngine(Engine):
         if limits.mode == "tc":
             self.send(f"time {max(0, int(mine.left_ms // 10))}")
             self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
-        elif limits.mode == "depth":
-            self.send(f"time {UNLIMITED_MIN * 6000}")
-            self.send(f"otim {UNLIMITED_MIN * 6000}")
 
     def reusable(self):
         return self.features.get("reuse") != "0"
