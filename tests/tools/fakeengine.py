@@ -4,7 +4,7 @@ given, one for each position it is asked about (the move whose index is the
 number of moves already played), and can be told to misbehave at a ply.
 
     fakeengine.py uci|xboard MOVES [--crash-at N] [--sleep-at N:SECONDS]
-                  [--claim-at N] [--no-ping] [--score CP]
+                  [--claim-at N] [--no-ping] [--no-sd] [--score CP]
 """
 import argparse
 import sys
@@ -19,6 +19,7 @@ def main():
     p.add_argument("--sleep-at")
     p.add_argument("--claim-at", type=int)
     p.add_argument("--no-ping", action="store_true")
+    p.add_argument("--no-sd", action="store_true", help="answer sd as an unknown command")
     p.add_argument("--score", type=int, default=0, help="the score it reports, its own view")
     a = p.parse_args()
     script = a.moves.split()
@@ -64,6 +65,8 @@ def main():
                 out("feature done=0")
                 out("feature usermove=1 setboard=1 colors=0 san=1")
                 out("feature ping=%d myname=\"fake\" done=1" % (0 if a.no_ping else 1))
+            elif cmd == "sd" and a.no_sd:
+                out("Error (unknown command): sd")
             elif cmd == "ping":
                 out("pong " + words[1])
             elif cmd == "new":

@@ -95,6 +95,50 @@ class EndingsTest(unittest.TestCase):
                     self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
                     self.assertTrue(summary.startswith("Failures: 0 "), summary)
 
+    def test_depth_key_holds_one_engine_to_a_depth_off_the_clock(self):
+        # Engine one (White in game 1) is held to a depth and takes 1.5 s over
+        # its second move in a game of 1 second: that is no forfeit, its
+        # opponent still plays the clock, and each is told its own limit.
+        for proto, told_one in (("uci", ["go depth 2"]),
+                                ("xboard", ["level 0 1000 0", "sd 2"])):
+            with self.subTest(proto):
+                with tempfile.TemporaryDirectory() as tmp:
+                    log = os.path.join(tmp, "log")
+                    out, _ = run(engine("one", proto, FOOLS_MATE, "--sleep-at", "2:1.5")
+                                 + ["depth=2"], engine("two", "uci", FOOLS_MATE),
+                                 "--tc", "1+0", "--margin", "50", "--log", log)
+                    with open(log) as f:
+                        lines = [l.split(None, 2)[1:] for l in f]
+                self.assertEqual(out.returncode, 0, out.stdout + out.stderr)
+                self.assertIn("Game 1 (start): one vs two: 0-1 {Black mates}", out.stdout)
+                self.assertIn("one at depth 2", out.stdout)
+                sent = {who.split("[")[0]: [] for who, _ in lines}
+                for who, text in lines:
+                    if text.startswith("> "):
+                        sent[who.split("[")[0]].append(text[2:].strip())
+                for command in told_one:
+                    self.assertIn(command, sent["one"])
+                self.assertFalse(any(c.startswith(("go wtime", "time ", "otim "))
+                                     for c in sent["one"]), sent["one"])
+                self.assertTrue(any(c.startswith("go wtime") for c in sent["two"]), sent["two"])
+                self.assertNotIn("go depth 2", sent["two"])
+
+    def test_xboard_engine_without_sd_is_a_fault_not_a_wait(self):
+        out, _ = run(engine("one", "xboard", FOOLS_MATE, "--no-sd") + ["depth=3"],
+                     engine("two", "uci", FOOLS_MATE), "--tc", "5+0", "--move-timeout", "20")
+        self.assertEqual(out.returncode, 1, out.stdout)
+        self.assertIn("game 1: one: protocol error: does not take sd: "
+                      "'Error (unknown command): sd'", out.stdout)
+
+    def test_depth_key_refused_unless_a_depth(self):
+        for value in ("0", "x", "-3"):
+            with self.subTest(value):
+                out = subprocess.run([sys.executable, MATCH] + engine("one", "uci", FOOLS_MATE)
+                                     + [f"depth={value}"] + engine("two", "uci", FOOLS_MATE),
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(out.returncode, 2, out.stdout)
+                self.assertIn("depth must be a whole number of plies", out.stderr)
+
     def test_missing_option_stops_the_match(self):
         out, _ = run(engine("one", "uci", FOOLS_MATE) + ["option.Dummy=2"],
                      engine("two", "uci", FOOLS_MATE) + ["option.NoSuch=1"], "--depth", "1")

@@ -19,6 +19,7 @@ import time
 
 STARTUP_TIMEOUT = 10.0     # uci -> uciok, protover -> done=1, ping -> pong
 STOP_GRACE = 5.0           # how long a stopped or finished engine may take to settle
+UNLIMITED_MIN = 1000       # the xboard clock, in minutes, of an engine held to a depth
 MATE = 100000              # scores of this size or more are mates
 
 
@@ -55,10 +56,11 @@ class Reply:
 
 
 class EngineSpec:
-    """name=, cmd=, proto=uci|xboard, dir=, option.NAME=VALUE (in order)."""
+    """name=, cmd=, proto=uci|xboard, dir=, depth=N, option.NAME=VALUE (in order)."""
 
     def __init__(self, text_args):
         self.name, self.cmd, self.proto, self.dir = None, None, "uci", None
+        self.depth = None
         self.options = []
         for arg in text_args:
             key, eq, value = arg.partition("=")
@@ -76,6 +78,10 @@ class EngineSpec:
                 self.proto = value
             elif key == "dir":
                 self.dir = value
+            elif key == "depth":
+                if not value.isdigit() or int(value) < 1:
+                    raise ValueError(f"depth must be a whole number of plies, not {value!r}")
+                self.depth = int(value)
             elif key.startswith("option.") and len(key) > 7:
                 self.options.append((key[7:], value))
             else:
@@ -88,6 +94,13 @@ class EngineSpec:
     def start(self, log=None):
         cls = UciEngine if self.proto == "uci" else XboardEngine
         return cls(self, log)
+
+    def limits(self, game_limits):
+        """What this engine plays at: its own depth= if it has one, else the game's."""
+        if self.depth is None:
+            return game_limits
+        from game import Limits
+        return Limits("depth", self.depth)
 
 
 class Engine:
@@ -313,21 +326,24 @@ class XboardEngine(Engine):
                 self.send(("accepted " if key in UNDERSTOOD else "rejected ") + key)
 
     def sync(self):
+        """Waits until the engine has read everything sent; returns what it said meanwhile."""
+        said = []
         if self.features.get("ping") == "1":
             self.pings += 1
             n = self.pings
             self.send(f"ping {n}")
-            self.wait_for(lambda l: l.split()[:2] == ["pong", str(n)], STARTUP_TIMEOUT,
-                          f"pong {n} after ping {n}")
+            self.wait_for(lambda l: said.append(l) or l.split()[:2] == ["pong", str(n)],
+                          STARTUP_TIMEOUT, f"pong {n} after ping {n}")
         else:
             # Without ping the engine cannot say when it is ready: give it a moment
             # and throw away whatever it said about the last game.
             time.sleep(0.2)
             while True:
                 try:
-                    self.readline(time.monotonic())
+                    said.append(self.readline(time.monotonic())[0])
                 except Timeout:
                     break
+        return said
 
     def _move_text(self, move):
         return ("usermove " if self.features.get("usermove") == "1" else "") + move
@@ -335,7 +351,7 @@ class XboardEngine(Engine):
     def new_game(self, game):
         self.send("new")
         self.send("force")
-        limits = game.limits
+        limits = self.setup.limits(game.limits)
         if limits.mode == "tc":
             base = int(round(limits.base_ms / 1000))
             inc = limits.inc_ms / 1000
@@ -343,6 +359,9 @@ class XboardEngine(Engine):
         elif limits.mode == "movetime":
             self.send(f"st {limits.value // 1000}")
         elif limits.mode == "depth":
+            # A clock it cannot run out of, so that the depth alone ends its search;
+            # no time or otim after it, since an engine may take those to replace sd.
+            self.send(f"level 0 {UNLIMITED_MIN} 0")
             self.send(f"sd {limits.value}")
         self.send("post")
         self.send("easy")
@@ -355,7 +374,13 @@ class XboardEngine(Engine):
             self.send(self._move_text(m))
         self.playing = False
         self.pending = []
-        self.sync()
+        said = self.sync()
+        if limits.mode == "depth":
+            # An engine that does not know sd would think on its endless clock
+            # until the move timeout: say so before the game instead.
+            refused = [l for l in said if re.match(r"(Illegal move|Error)\b.*\bsd\b", l)]
+            if refused:
+                raise EngineFault("protocol error", f"does not take sd: {refused[0]!r}")
 
     def _edit(self, board):
         # Edit mode assumes castling wherever king and rook stand at home and
@@ -392,18 +417,14 @@ class XboardEngine(Engine):
         if self.playing:
             for m in self.pending[:-1]:
                 self.send(self._move_text(m))
-            if limits.mode == "tc":
-                self.send(f"time {max(0, int(mine.left_ms // 10))}")
-                self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
+            self._clock_times(limits, mine, theirs)
             self.send(self._move_text(self.pending[-1]))
         else:
             for m in self.pending:
                 self.send(self._move_text(m))
             if colors:
                 self.send("white" if not game.board.white else "black")
-            if limits.mode == "tc":
-                self.send(f"time {max(0, int(mine.left_ms // 10))}")
-                self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
+            self._clock_times(limits, mine, theirs)
             if colors:
                 self.send("white" if game.board.white else "black")
             self.send("go")
@@ -442,6 +463,11 @@ class XboardEngine(Engine):
                 return reply
             if line.lower().startswith("illegal move"):
                 raise EngineFault("protocol error", f"rejected a legal move: {line!r}")
+
+    def _clock_times(self, limits, mine, theirs):
+        if limits.mode == "tc":
+            self.send(f"time {max(0, int(mine.left_ms // 10))}")
+            self.send(f"otim {max(0, int(theirs.left_ms // 10))}")
 
     def reusable(self):
         return self.features.get("reuse") != "0"

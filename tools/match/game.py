@@ -156,6 +156,8 @@ def play(game, white, black, referee, margin_ms, move_timeout, adjudication):
         engine = white if board.white else black
         other = black if board.white else white
         clock = clocks[0] if board.white else clocks[1]
+        # An engine held to its own depth plays untimed; its clock is not charged.
+        limits = engine.setup.limits(game.limits)
         if limits.mode == "tc":
             allowed = clock.left_ms + margin_ms
         elif limits.mode == "movetime":

@@ -34,6 +34,10 @@ EPILOG = """engine settings (one --engine per engine, the first is the one score
   cmd=COMMAND          the command line, quoted when it has spaces
   proto=uci|xboard     the protocol (default uci)
   dir=DIR              the working directory to start it in
+  depth=N              this engine searches N plies a move whatever the limit
+                       (UCI: go depth N; xboard: sd N with a clock it cannot
+                       run out of); its clock is not kept, the limit below
+                       is the other engine's
   option.NAME=VALUE    an engine option: UCI setoption, xboard option (the
                        engine must offer it); as many as needed
 
@@ -98,7 +102,7 @@ def arguments(argv):
     p = argparse.ArgumentParser(prog="match.py", description=__doc__.split("\n\n")[0],
                                 epilog=EPILOG, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--engine", nargs="+", action="append", required=True, metavar="KEY=VALUE",
-                   help="an engine: name=, cmd=, proto=, dir=, option.NAME= (twice)")
+                   help="an engine: name=, cmd=, proto=, dir=, depth=, option.NAME= (twice)")
     limit = p.add_mutually_exclusive_group()
     limit.add_argument("--tc", type=parse_tc, help="time control BASE+INC in seconds")
     limit.add_argument("--movetime", type=positive, help="milliseconds a move")
@@ -143,13 +147,14 @@ def arguments(argv):
         args.specs[1].name += "-2"
     if args.movetime:
         args.limits = Limits("movetime", args.movetime)
-        if args.movetime % 1000 and any(s.proto == "xboard" for s in args.specs):
+        if args.movetime % 1000 and any(s.proto == "xboard" and s.depth is None
+                                        for s in args.specs):
             p.error("--movetime for an xboard engine must be whole seconds: st takes seconds")
     elif args.depth:
         args.limits = Limits("depth", args.depth)
     elif args.nodes:
         args.limits = Limits("nodes", args.nodes)
-        if any(s.proto != "uci" for s in args.specs):
+        if any(s.proto != "uci" and s.depth is None for s in args.specs):
             p.error("--nodes needs UCI engines: xboard has no node limit")
     else:
         args.limits = args.tc or parse_tc("10+0.1")
@@ -337,7 +342,8 @@ def main(argv):
         random.Random(args.shuffle).shuffle(openings)
     match = Match(args, openings)
     a, b = (s.name for s in args.specs)
-    match.say(f"Match: {a} vs {b}, {match.total} games at {args.limits}, "
+    own = "".join(f", {s.name} at depth {s.depth}" for s in args.specs if s.depth)
+    match.say(f"Match: {a} vs {b}, {match.total} games at {args.limits}{own}, "
               f"{len(openings)} openings, referee {args.referee}, concurrency {args.concurrency}")
     threads = [threading.Thread(target=match.worker) for _ in range(args.concurrency)]
     for t in threads:
