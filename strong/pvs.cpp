@@ -82,7 +82,6 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         if (alpha >= beta) return alpha;
     }
     const bool inCheck = inlined::incheck(us, piecetable[us][0]) != 0;
-    if (inCheck && enabled.checkextension) depth++;
     if (depth <= 0) return qsearch(s, alpha, beta, ply);
     if (countnode(s)) return 0;
     if (ply > s.seldepth) s.seldepth = ply;

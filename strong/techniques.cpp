@@ -17,7 +17,6 @@ bool disable(const char* name) {
         {"reductions", &techniques::reductions},
         {"reversefutility", &techniques::reversefutility},
         {"latemoves", &techniques::latemoves},
-        {"checkextension", &techniques::checkextension},
         {"seepruning", &techniques::seepruning},
         {"mobility", &techniques::mobility},
         {"kingattack", &techniques::kingattack},

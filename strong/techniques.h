@@ -12,7 +12,6 @@ struct techniques {
     bool reductions = true; // late-move reductions
     bool reversefutility = true;
     bool latemoves = true; // late quiet moves near the leaves not tried
-    bool checkextension = true;
     bool seepruning = true;  // losing captures near the leaves and in quiescence
     bool mobility = true;    // evaluation: squares the pieces reach
     bool kingattack = true;  // evaluation: pieces bearing on the enemy king

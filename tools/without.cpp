@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         std::printf("usage: tchess-without TECHNIQUE[,TECHNIQUE...] [tchess's arguments]\n"
                     "Runs tchess with those techniques of the strong search turned off:\n"
                     "aspiration nullmove reductions reversefutility latemoves\n"
-                    "checkextension seepruning mobility kingattack kingshelter.\n");
+                    "seepruning mobility kingattack kingshelter.\n");
         return argc < 2 ? 2 : 0;
     }
     std::vector<char> names(argv[1], argv[1] + std::strlen(argv[1]) + 1);
