@@ -86,7 +86,8 @@ def bydepth(infos):
     return lines
 
 
-class MultiPV(unittest.TestCase):
+class Refereed(unittest.TestCase):
+    """One stockfish for the whole class, to check every line it is shown."""
     referee = None
 
     @classmethod
@@ -97,6 +98,8 @@ class MultiPV(unittest.TestCase):
     def tearDownClass(cls):
         cls.referee.engine.close()
 
+
+class MultiPV(Refereed):
     def test_three_lines_ranked_by_value_distinct_and_legal(self):
         for fen in (START, KIWIPETE, MIDDLEGAME):
             with self.subTest(fen=fen):
@@ -144,17 +147,7 @@ class MultiPV(unittest.TestCase):
         self.assertIn(best, self.referee.legal(START))
 
 
-class SearchMoves(unittest.TestCase):
-    referee = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.referee = Referee()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.referee.engine.close()
-
+class SearchMoves(Refereed):
     # Moves no search would choose, so that a root left whole would show.
     CASES = [
         ("strong", 1, START, ["a2a3", "h2h3"]),

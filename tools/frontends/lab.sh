@@ -67,6 +67,19 @@ EOT
   sleep 1
 }
 shot() { import -window root "$LAB/$1.png"; echo "$LAB/$1.png"; }
+# xboard's own window positions are not kept by the window manager: once its engine output and
+# move list are shown, put the board at the left and the two beside it (needs wmctrl).
+xboardwindows() {
+  local i board
+  for ((i = 0; i < 30; i++)); do
+    wmctrl -l | grep -q "Engine Output" && wmctrl -l | grep -q "Move list" && break
+    sleep 0.2
+  done
+  board=$(wmctrl -l | grep -v -e "Engine Output" -e "Move list" | awk '{print $1; exit}')
+  wmctrl -i -r "$board" -e 0,0,0,-1,-1
+  wmctrl -r "Engine Output" -e 0,560,0,720,560
+  wmctrl -r "Move list" -e 0,560,600,720,200
+}
 labwait() {
   local i
   for ((i = 0; i < 120; i++)); do

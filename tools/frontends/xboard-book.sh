@@ -18,16 +18,8 @@ cd "$LAB" || exit 2
 xboard -fcp "$LAB/tchess-logged --style=strong" -fd "$LAB" -scp "python3 $relay phalanx phalanx" -sd "$LAB/logs" \
        -mg 1 -tc 1 -inc 1 -boardSize medium -xponder \
        -engineOutputUp true -moveHistoryUp true >"$LAB/app.out" 2>&1 &
-# xboard's own window positions are not kept by the window manager: place them once shown,
-# before the game gets going (a window moved later is blank for a moment).
-for ((i = 0; i < 30; i++)); do
-  wmctrl -l | grep -q "Engine Output" && wmctrl -l | grep -q "Move list" && break
-  sleep 0.2
-done
-board=$(wmctrl -l | grep -v -e "Engine Output" -e "Move list" | awk '{print $1; exit}')
-wmctrl -i -r "$board" -e 0,0,0,-1,-1
-wmctrl -r "Engine Output" -e 0,560,0,720,560
-wmctrl -r "Move list" -e 0,560,600,720,200
+# Placed before the game gets going (a window moved later is blank for a moment).
+xboardwindows
 labwait "/< 0 0 0 0 \\(book/ {b++} /< move/ && b >= ${4:-4} {ok=1} END {exit !ok}"
 sleep 0.5
 shot 01-book-moves

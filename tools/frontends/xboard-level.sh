@@ -18,15 +18,7 @@ cd "$LAB" || exit 2
 xboard -fcp "$LAB/tchess-logged" -fd "$LAB" -scp "python3 $relay phalanx phalanx" -sd "$LAB/logs" \
        -tc 1 -inc 1 -boardSize medium -xponder \
        -engineOutputUp true -moveHistoryUp true >"$LAB/app.out" 2>&1 &
-# xboard's own window positions are not kept by the window manager: place them once shown.
-for ((i = 0; i < 30; i++)); do
-  wmctrl -l | grep -q "Engine Output" && wmctrl -l | grep -q "Move list" && break
-  sleep 0.2
-done
-board=$(wmctrl -l | grep -v -e "Engine Output" -e "Move list" | awk '{print $1; exit}')
-wmctrl -i -r "$board" -e 0,0,0,-1,-1
-wmctrl -r "Engine Output" -e 0,560,0,720,560
-wmctrl -r "Move list" -e 0,560,600,720,200
+xboardwindows
 sleep 2
 $C 262 32; sleep 1; $C 326 132; sleep 2          # Engine > Engine #1 Settings...
 $C 377 250; sleep 1; $C 206 275; sleep 2         # Style: Strong
