@@ -2,7 +2,7 @@
 // format's description: 768 for a piece on a square (64 per kind of
 // piece, 8 per rank), 4 for the castling rights, 8 for the file of an
 // en-passant capture and 1 for White to move. Written by
-// tools/bookrandoms.py from that description; do not edit by hand.
+// tools/openings/bookrandoms.py from that description; do not edit by hand.
 #pragma once
 
 #include <cstdint>

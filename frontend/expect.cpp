@@ -2,7 +2,7 @@
 
 #include "frontend/uciposition.h"
 #include "movegen/movegen.h"
-#include "search/search.h"
+#include "classic/search.h"
 #include "strong/play.h"
 
 namespace tchess {

@@ -23,8 +23,8 @@
 #include "position/position.h"
 #include "search/limits.h"
 #include "search/repetition.h"
-#include "search/search.h"
-#include "search/transtable.h"
+#include "classic/search.h"
+#include "classic/transtable.h"
 #include "strong/play.h"
 #include "strong/value.h"
 

@@ -1,8 +1,8 @@
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/gameloop.h"
 #include "movegen/attack.h"
 #include "position/position.h"
-#include "search/transtable.h"
+#include "classic/transtable.h"
 
 namespace tchess {
 

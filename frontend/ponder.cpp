@@ -13,7 +13,7 @@
 #include "frontend/uciposition.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
-#include "search/search.h"
+#include "classic/search.h"
 #include "strong/play.h"
 
 namespace tchess {

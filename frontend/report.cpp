@@ -8,7 +8,7 @@
 #include "frontend/listen.h"
 #include "frontend/ponder.h"
 #include "frontend/settings.h"
-#include "search/search.h"
+#include "classic/search.h"
 #include "strong/play.h"
 #include "strong/value.h"
 

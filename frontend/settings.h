@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "eval/squaretable.h" // compplayer
+#include "classic/squaretable.h" // compplayer
 #include "search/limits.h"    // notimelimit
-#include "search/search.h"    // maxdepth
+#include "classic/search.h"    // maxdepth
 
 namespace tchess {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
 #include "position/position.h"

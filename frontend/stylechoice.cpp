@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "search/transtable.h"
+#include "classic/transtable.h"
 #include "strong/threads.h"
 #include "strong/tt.h"
 

@@ -12,7 +12,7 @@
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
-#include "search/transtable.h"
+#include "classic/transtable.h"
 #include "strong/threads.h"
 #include "strong/level.h"
 #include "strong/tt.h"

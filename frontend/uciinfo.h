@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "search/search.h"
+#include "classic/search.h"
 
 namespace tchess {
 

@@ -26,7 +26,7 @@
 #include "fuzz/check.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
-#include "search/transtable.h"
+#include "classic/transtable.h"
 
 using namespace tchess;
 using namespace tchess::fuzz;

@@ -12,7 +12,7 @@
 #include "frontend/gameloop.h"
 #include "fuzz/check.h"
 #include "position/position.h"
-#include "search/transtable.h"
+#include "classic/transtable.h"
 
 using namespace tchess;
 using namespace tchess::fuzz;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
@@ -23,8 +23,8 @@
 #include "movegen/movegen.h"
 #include "position/position.h"
 #include "search/limits.h"
-#include "search/search.h"
-#include "search/transtable.h"
+#include "classic/search.h"
+#include "classic/transtable.h"
 
 namespace tchess::fuzz {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "search/search.h"
+#include "search/lines.h"
 
 namespace tchess {
 
@@ -14,6 +14,9 @@ searchprogress progress;
 void (*reportiteration)(const iterationinfo&) = nullptr;
 void (*reportline)(const iterationinfo&) = nullptr;
 void (*reportend)(const searchend&) = nullptr;
+int64_t nodes;
+int64_t nextpoll = pollinterval;
+int resigncounter;
 
 namespace {
 std::chrono::steady_clock::time_point searchstart;

@@ -79,6 +79,21 @@ extern void (*reportiteration)(const iterationinfo&);
 extern void (*reportline)(const iterationinfo&);
 extern void (*reportend)(const searchend&);
 
+// Positions evaluated by the search under way (both styles count here).
+extern int64_t nodes;
+
+// The search looks at its limits and input when `nodes` reaches nextpoll.
+constexpr int64_t pollinterval = 4096;
+extern int64_t nextpoll;
+// nextpoll set a poll interval on, or at the node bound when nearer.
+void armpoll();
+// Marks the start of a search for searchms().
+void startclock();
+
+// Hopeless searches running (see searchend), the count both styles keep
+// for resigning.
+extern int resigncounter;
+
 // Milliseconds since the current search began.
 int64_t searchms();
 

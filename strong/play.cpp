@@ -6,7 +6,7 @@
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "search/rootmoves.h"
-#include "search/search.h"
+#include "search/lines.h"
 #include "strong/level.h"
 #include "strong/searcher.h"
 #include "strong/threads.h"

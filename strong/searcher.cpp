@@ -6,7 +6,7 @@
 #include "position/zobrist.h"
 #include "search/limits.h"
 #include "search/rootmoves.h"
-#include "search/search.h"
+#include "search/lines.h"
 #include "strong/evaluate.h"
 #include "strong/threads.h"
 

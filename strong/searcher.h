@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "position/position.h"
-#include "search/search.h"
+#include "search/lines.h"
 #include "strong/level.h"
 #include "strong/pawns.h"
 #include "strong/tt.h"

@@ -24,7 +24,7 @@ let polls = 0
 let searchstart = 0
 let lastpost = 0
 
-// The engine polls its input every this many nodes (search/search.h).
+// The engine polls its input every this many nodes (classic/search.h).
 const POLLNODES = 4096
 const PROGRESSMS = 200
 

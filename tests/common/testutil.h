@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/gameloop.h"
 #include "position/position.h"
 #include "search/limits.h"
-#include "search/transtable.h"
+#include "classic/transtable.h"
 
 namespace tchess::testing {
 

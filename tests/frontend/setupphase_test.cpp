@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/setup.h"
 #include "position/position.h"
 #include "testutil.h"

@@ -9,7 +9,7 @@
 #include "frontend/display.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
-#include "search/search.h"
+#include "classic/search.h"
 #include "strong/play.h"
 #include "testutil.h"
 

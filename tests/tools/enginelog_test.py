@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The logging relay tools/enginelog.py in front of real processes: it passes everything
-through unchanged, logs every line in the form tools/overruns.py and
+"""The logging relay tools/logs/enginelog.py in front of real processes: it passes everything
+through unchanged, logs every line in the form tools/logs/overruns.py and
 tools/frontends/humanplay.py read, ends with the engine's own status, and passes signals on
 without dying of them.
 
@@ -20,7 +20,7 @@ if sys.argv[1:2] in (["-h"], ["--help"]):
     sys.exit(0)
 
 SRC, TCHESS = sys.argv[1], sys.argv[2]
-RELAY = os.path.join(SRC, "tools", "enginelog.py")
+RELAY = os.path.join(SRC, "tools", "logs", "enginelog.py")
 sys.path.insert(0, os.path.join(SRC, "tools", "frontends"))
 import humanplay  # noqa: E402  (its log reader)
 
@@ -96,7 +96,7 @@ class Relay(unittest.TestCase):
         self.assertIsNotNone(reply)
         relay.communicate(b"quit\n", timeout=60)
         self.assertEqual(humanplay.moves(self.log()), ["e2e4", reply])
-        report = subprocess.run([sys.executable, os.path.join(SRC, "tools", "overruns.py"),
+        report = subprocess.run([sys.executable, os.path.join(SRC, "tools", "logs", "overruns.py"),
                                  self.logs], capture_output=True, text=True, timeout=60)
         self.assertEqual(report.returncode, 0, report.stdout + report.stderr)
         self.assertIn("tchess in xboard mode: 1 games, 1 moves, from 1 logs", report.stdout)

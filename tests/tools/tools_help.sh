@@ -75,7 +75,7 @@ done
 [ "$count" -ge 50 ] || fail "only $count scripts found under $src"
 
 # The tools that need an argument to do anything at all.
-for tool in nodecheck.sh match-overruns.sh enginelog.py frontends/lab.sh frontends/click.sh \
+for tool in bench/nodecheck.sh logs/match-overruns.sh logs/enginelog.py frontends/lab.sh frontends/click.sh \
     frontends/knightsmove.sh frontends/scidmove.sh frontends/humanplay.py frontends/chessx-analysis.sh \
     frontends/eboard.sh frontends/gnome-chess.sh frontends/knights.sh frontends/pychess.sh \
     frontends/scid-analysis.sh frontends/scid-play.sh frontends/xboard-book.sh \
@@ -91,9 +91,9 @@ done
 # Arguments of the wrong kind are refused before anything starts.
 runscript "$src/tools/frontends/scidmove.sh" e2e9
 [ $? -eq 2 ] || fail "scidmove.sh e2e9 accepted"
-runscript "$src/tools/nodecheck.sh" "$work/no-build"
+runscript "$src/tools/bench/nodecheck.sh" "$work/no-build"
 [ $? -eq 2 ] && grep -q "no-build/tchess-perft" "$err" || fail "nodecheck.sh on a missing build: $(cat "$err")"
-runscript "$src/tools/overruns.py" "$work/no-folder"
+runscript "$src/tools/logs/overruns.py" "$work/no-folder"
 [ $? -eq 2 ] || fail "overruns.py accepted a missing folder"
 for ci in run package.sh samesearch.sh web.sh; do
     rm -f "$calls"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "eval/squaretable.h"
+#include "classic/squaretable.h"
 #include "frontend/san.h"
 #include "frontend/setup.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
-#include "search/search.h"
+#include "classic/search.h"
 #include "strong/play.h"
 #include "strong/value.h"
 

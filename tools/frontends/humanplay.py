@@ -5,7 +5,7 @@ for a reply at a small depth, and makes it with the given clicking script.
 
     humanplay.py LOG MOVESCRIPT [MAXMOVES] [DEPTH]
 
-LOG is a log of tools/enginelog.py, MOVESCRIPT a program that makes the move it is given on the
+LOG is a log of tools/logs/enginelog.py, MOVESCRIPT a program that makes the move it is given on the
 front end's board (scidmove.sh, knightsmove.sh). Stops when tchess has not answered within 90 s
 (the game is over, or something is wrong), or after MAXMOVES of our moves (default 200); DEPTH
 is stockfish's search depth (default 6). Prints each move it made. Needs stockfish (Debian's

@@ -15,12 +15,13 @@
 #   labargs MIN MAX ARGS...        a script's --help (its opening comment), or its usage
 #                                  message and exit status 2 when the count of ARGS is wrong
 # Every line between the front end and tchess lands in $LAB/logs/, written by the logging relay
-# tools/enginelog.py. LAB is $LABROOT/NAME, LABROOT by default $TMPDIR/tchess-frontends.
+# tools/logs/enginelog.py. LAB is $LABROOT/NAME, LABROOT by default $TMPDIR/tchess-frontends.
 # Needs the Debian packages xvfb openbox imagemagick xdotool python3 and the front end itself:
 #   apt-get install xvfb openbox imagemagick xdotool python3      (as root; else with sudo)
 export PATH="$PATH:/usr/games"
 labroot=${LABROOT:-${TMPDIR:-/tmp}/tchess-frontends}
-relay=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/enginelog.py
+labtools=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+relay=$labtools/logs/enginelog.py
 labusage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
 labargs() {
   local min=$1 max=$2
@@ -67,7 +68,7 @@ EOT
   sleep 1
   openbox >"$LAB/wm.out" 2>&1 &
   echo $! >"$LAB/wm.pid"
-  labkeep="LABROOT=$labroot bash -c '. $(dirname "$relay")/frontends/lab.sh; labenv $name $d; labstop'"
+  labkeep="LABROOT=$labroot bash -c '. $labtools/frontends/lab.sh; labenv $name $d; labstop'"
   trap labend EXIT
   # In a script, an interrupt ends it (and so runs labend); a shell typed into keeps its own.
   case $- in *i*) ;; *) trap 'exit 130' INT; trap 'exit 143' TERM HUP ;; esac

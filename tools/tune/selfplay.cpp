@@ -1,0 +1,284 @@
+// tchess-selfplay [--ms=N] [--nodes=N] [--first=I] [--count=N] [--random=N]
+//                 [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE]
+//                 [--without=TECHNIQUE]...:
+// the strong style against the classic one inside one process, or with
+// --without (or --self) against itself with those techniques turned off
+// (both sides then start every move from an empty table and history, so
+// that neither learns from the other's searches). --nodes limits each
+// move to N nodes instead of a clock, so that a run plays the same games
+// every time. --suite takes the openings from an EPD file's positions.
+// --weights gives the opponent the strong evaluation with the weight
+// table of FILE (as tchess-tune writes it) instead of the built-in one.
+// --positions appends the quiet positions of every game to FILE, one a
+// line as a FEN followed by the game's result for White (1, 0.5 or 0):
+// the data the evaluation is tuned on. Each move is searched for N
+// milliseconds (default 100) under the millisecond limits, from a few
+// openings (or, with --random, N openings of eight random plies from the
+// start, the same in every run) with each played by both colours. Games end by the rules
+// (mate, stalemate, fifty moves, threefold repetition) or as a draw after
+// 400 plies. Prints each result and the strong side's score. A quick look
+// at strength, not the match tool: one game at a time, no clocks.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontend/gameloop.h"
+#include "frontend/settings.h"
+#include "movegen/attack.h"
+#include "movegen/movegen.h"
+#include "position/zobrist.h"
+#include "search/limits.h"
+#include "search/repetition.h"
+#include "classic/search.h"
+#include "classic/transtable.h"
+#include "strong/evaluate.h"
+#include "strong/play.h"
+#include "strong/techniques.h"
+#include "strong/tt.h"
+#include "strong/weightsfile.h"
+#include "strong/weighttable.h"
+
+namespace {
+
+const char* openings[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+    "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
+    "rnbqkb1r/ppp1pppp/5n2/3p4/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 1 3",
+    "rnbqkbnr/pp2pppp/2p5/3p4/3PP3/8/PPP2PPP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkb1r/pppp1ppp/4pn2/8/2PP4/8/PP2PPPP/RNBQKBNR w KQkq - 0 3",
+    "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+    "rnbqkbnr/ppp1pppp/8/3p4/3P4/5N2/PPP1PPPP/RNBQKB1R b KQkq - 1 2",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+    "rnbqk2r/pppp1ppp/4pn2/8/1bPP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4",
+    "rnbqkbnr/pppp1ppp/4p3/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq - 0 2",
+    "rn1qkbnr/pp2pppp/2p5/5b2/3PN3/8/PPP2PPP/R1BQKBNR w KQkq - 1 5",
+};
+constexpr int nopenings = sizeof openings / sizeof openings[0];
+
+// The opponent: classic, or strong without these.
+const char* without[16];
+int nwithout = 0;
+int randomopenings = 0;
+bool selfgames = false;
+tchess::strong::evalweights otherweights;
+bool otherweighted = false;
+int64_t movenodes = 0;
+
+// Openings read from an EPD suite, as FEN text.
+std::vector<std::string> suite;
+
+bool readsuite(const char* path) {
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return false;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        if (line[0] == '#' || line[0] == '\n') continue;
+        // The first four fields are the position; the move counters follow.
+        std::string fen;
+        const char* p = line;
+        for (int field = 0; field < 4 && *p; field++) {
+            while (*p == ' ') p++;
+            while (*p && *p != ' ' && *p != '\n') fen += *p++;
+            fen += ' ';
+        }
+        suite.push_back(fen + "0 1");
+    }
+    std::fclose(f);
+    return !suite.empty();
+}
+
+// Positions of the running game worth tuning on, as FEN, until its result
+// is known.
+std::FILE* positionsfile = nullptr;
+std::vector<std::string> gamepositions;
+
+// The placement and side to move; castling and en passant are left out
+// as the evaluation reads neither.
+std::string fenof(int side) {
+    using namespace tchess;
+    std::string out;
+    for (int r = 7; r >= 0; r--) {
+        int empty = 0;
+        for (int f = 0; f < 8; f++) {
+            const square& q = board.squares[r * 16 + f];
+            if (!q.piece) {
+                empty++;
+                continue;
+            }
+            if (empty) out += static_cast<char>('0' + empty);
+            empty = 0;
+            const char c = " pnbrqk"[q.piece];
+            out += q.color == white ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        if (empty) out += static_cast<char>('0' + empty);
+        if (r) out += '/';
+    }
+    out += side == white ? " w - - 0 1" : " b - - 0 1";
+    return out;
+}
+
+// Opening `o` of the random ones: eight plies of random legal moves from
+// the start, drawn from a generator seeded with `o`.
+void randomopening(int o) {
+    using namespace tchess;
+    uint64_t state = 0x5eed0000u + static_cast<uint64_t>(o);
+    int side = white;
+    for (int ply = 0; ply < 8; ply++) {
+        movelist ml;
+        genmoves(side, ml);
+        if (ml.last < 0) return;
+        const move m = ml.moves[zobrist::splitmix(state) % (ml.last + 1)];
+        oldmoves[board.flags.ply] = m;
+        flaglist[board.flags.ply] = board.flags;
+        playmove(side, m);
+        side = opponent[side];
+    }
+}
+
+// 1 White won, 2 Black won, 0 draw.
+int playgame(int o, int strongside, int64_t ms) {
+    using namespace tchess;
+    fixseed(1);
+    initgame();
+    strongnewgame();
+    resigncounter = 0;
+    gamepositions.clear();
+    int side = loadfen(!suite.empty()   ? suite[o].c_str()
+                       : randomopenings ? openings[0]
+                                        : openings[o]);
+    if (randomopenings && suite.empty()) {
+        randomopening(o);
+        side = (board.flags.ply & 1) ? black : white;
+        if (evalgame(opponent[side]) != 4) return 0;
+    }
+    for (int plies = 0; plies < 400; plies++) {
+        if (nwithout || selfgames) {
+            style = playstyle::strong;
+            strong::enabled = strong::techniques{};
+            if (otherweighted)
+                strong::useweights(side == strongside ? &strong::weighttable : &otherweights);
+            if (side != strongside)
+                for (int i = 0; i < nwithout; i++) strong::disable(without[i]);
+            strongnewgame();
+        } else {
+            style = side == strongside ? playstyle::strong : playstyle::classic;
+        }
+        compplayer = side;
+        freshlimits();
+        limits.depth = 31;
+        if (movenodes) {
+            limits.nodes = movenodes;
+        } else {
+            limits.softms = ms / 2;
+            limits.hardms = ms;
+        }
+        nodes = 0;
+        const int value = thinkbestmove(side);
+        if (bmove.from < 0) return 0;
+        // Quiet: not in check, and the search's choice neither takes nor
+        // promotes, nor sees a mate; the tuner reads static values, which
+        // know nothing of exchanges under way.
+        if (positionsfile && plies >= 4 && bmove.captured <= 0 && bmove.special == 0 &&
+            value > -2000 && value < 2000 && !incheck(side, piecetable[side][0]))
+            gamepositions.push_back(fenof(side));
+        const int p = board.flags.ply;
+        oldmoves[p] = bmove;
+        flaglist[p] = board.flags;
+        playmove(side, bmove);
+        const int code = evalgame(side);
+        if (code == 1) return side;
+        if (code == 3) return 0;
+        side = opponent[side];
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int64_t ms = 100;
+    int first = 0, count = -1;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strncmp(argv[i], "--ms=", 5))
+            ms = std::atoll(argv[i] + 5);
+        else if (!std::strncmp(argv[i], "--first=", 8))
+            first = std::atoi(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--count=", 8))
+            count = std::atoi(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--random=", 9))
+            randomopenings = std::atoi(argv[i] + 9);
+        else if (!std::strncmp(argv[i], "--nodes=", 8))
+            movenodes = std::atoll(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--suite=", 8) && readsuite(argv[i] + 8))
+            continue;
+        else if (!std::strncmp(argv[i], "--positions=", 12) &&
+                 (positionsfile = std::fopen(argv[i] + 12, "a")))
+            continue;
+        else if (!std::strncmp(argv[i], "--weights=", 10)) {
+            if (!tchess::strong::readweights(argv[i] + 10, otherweights)) {
+                std::fprintf(stderr, "tchess-selfplay: no weight table in %s\n", argv[i] + 10);
+                return 2;
+            }
+            otherweighted = selfgames = true;
+            tchess::strong::sethashsize(4);
+        } else if (!std::strcmp(argv[i], "--self")) {
+            selfgames = true;
+            tchess::strong::sethashsize(4);
+        } else if (!std::strncmp(argv[i], "--without=", 10) && nwithout < 16 &&
+                   tchess::strong::disable(argv[i] + 10)) {
+            without[nwithout++] = argv[i] + 10;
+            tchess::strong::enabled = tchess::strong::techniques{};
+            tchess::strong::sethashsize(4);
+        } else {
+            std::fprintf(stderr,
+                         "usage: tchess-selfplay [--ms=N] [--nodes=N] [--first=I] [--count=N] "
+                         "[--random=N] [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE] "
+                         "[--without=TECHNIQUE]...\n");
+            return 2;
+        }
+    }
+    double score = 0;
+    int games = 0, wins = 0, draws = 0, losses = 0;
+    const int last = !suite.empty()   ? static_cast<int>(suite.size())
+                     : randomopenings ? randomopenings
+                                      : nopenings;
+    if (count < 0) count = last;
+    for (int o = first; o < first + count && o < last; o++) {
+        // Against itself with nothing turned off, the colours swapped would
+        // replay the same game.
+        const int lastside =
+            selfgames && !nwithout && !otherweighted ? tchess::white : tchess::black;
+        for (int strongside = tchess::white; strongside <= lastside; strongside++) {
+            const int r = playgame(o, strongside, ms);
+            if (positionsfile) {
+                const char* result = r == 0 ? "0.5" : (r == tchess::white ? "1" : "0");
+                for (const std::string& fen : gamepositions)
+                    std::fprintf(positionsfile, "%s %s\n", fen.c_str(), result);
+                std::fflush(positionsfile);
+            }
+            const char* text =
+                r == 0 ? "draw" : (r == strongside ? "strong wins" : "opponent wins");
+            games++;
+            if (r == 0) {
+                draws++;
+                score += 0.5;
+            } else if (r == strongside) {
+                wins++;
+                score += 1;
+            } else {
+                losses++;
+            }
+            std::fprintf(stderr, "opening %2d strong %s: %s\n", o,
+                         strongside == 1 ? "white" : "black", text);
+        }
+    }
+    const double p = games ? score / games : 0;
+    std::fprintf(stderr, "strong +%d =%d -%d of %d: %.1f %%", wins, draws, losses, games, 100 * p);
+    if (p > 0 && p < 1) std::fprintf(stderr, " (%+.0f Elo)", -400 * std::log10(1 / p - 1));
+    std::fprintf(stderr, "\n");
+    return 0;
+}
