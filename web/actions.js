@@ -4,6 +4,7 @@
 import {ARROW_TYPE} from "cm-chessboard/src/extensions/arrows/Arrows.js"
 import {Chess} from "chess.js"
 import {refereemove} from "./referee.js"
+import {Chess960, chess960fen, needs960} from "./chess960.js"
 import {$, state, board, reviewer, analysis, engine, result, inprogress, humanturn, positioncommand,
     shown} from "./page.js"
 import {sendoptions} from "./levels.js"
@@ -182,6 +183,26 @@ export async function copytext(text, field, what) {
     }
 }
 
+// The start the controls ask for: null for standard chess, a number from
+// 0 to 959 for Chess960 (a random one when the field is empty), or
+// undefined, said at the field, when the field holds no such number.
+export function startchoice() {
+    if ($("variant").value !== "chess960") return null
+    const field = $("startnumber")
+    if (!field.checkValidity()) {
+        field.reportValidity()
+        return undefined
+    }
+    return field.value === "" ? Math.floor(Math.random() * 960) : Number(field.value)
+}
+
+// A new game as the controls set it (n: their start, from startchoice).
+export function freshgame(n = startchoice()) {
+    if (n === undefined) return
+    if (n === null) newgame()
+    else newgame(chess960fen(n), null, null, true)
+}
+
 // A pasted FEN or PGN, under the same rules as a game: the rules library
 // first, then the engine, which may still refuse the position.
 export function importgame() {
@@ -198,10 +219,22 @@ export function importgame() {
     const fenlike = /^[1-8pnbrqkPNBRQK]+(\/[1-8pnbrqkPNBRQK]+){7}\s/.test(text)
     let fen = null
     let game = null
+    // Chess960 by the PGN's Variant tag, a FEN only Chess960 can castle
+    // from, or a FEN pasted while Chess960 is chosen.
+    const variant = /^\s*\[Variant\s+"([^"]*)"\]/m.exec(text)
+    let chess960 = false
     try {
         if (fenlike) {
-            game = new Chess(text)
             fen = text.replace(/\s+/g, " ")
+            chess960 = needs960(fen) || $("variant").value === "chess960"
+            game = chess960 ? new Chess960(fen) : new Chess(text)
+        } else if (variant && /^(chess ?960|fischer ?random|fischerandom)$/i.test(variant[1].trim())) {
+            const tag = /^\s*\[FEN\s+"([^"]*)"\]/m.exec(text)
+            if (!tag) throw new Error("a Chess960 game needs its FEN tag")
+            chess960 = true
+            fen = tag[1]
+            game = new Chess960(fen)
+            game.loadmoves(text)
         } else {
             const p = new Chess()
             p.loadPgn(text)
@@ -214,7 +247,7 @@ export function importgame() {
         return
     }
     askfirst("Give up the game in progress and continue from the pasted one?", () => {
-        newgame(fen, game, gamestate())
+        newgame(fen, game, gamestate(), chess960)
     })
 }
 

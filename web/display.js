@@ -67,7 +67,7 @@ export function showinfo(info) {
         shownodes(info.nodes, info.time)
     }
     if (info.pv) {
-        $("pv").textContent = pvtext(g.fen(), info.pv)
+        $("pv").textContent = pvtext(g.fen(), info.pv, state.chess960)
         const m = refereemove(g, info.pv[0])
         board.removeArrows()
         if (m && state.view === null) board.addArrow(ARROW_TYPE.info, m.from, m.to)
@@ -122,6 +122,9 @@ export function update(animated = false) {
     const history = g.history({verbose: true})
     showmoves(history)
     $("playhere").hidden = state.view === null || !!state.over
+    $("variantnote").hidden = !state.chess960
+    $("variantnote").textContent = state.startnumber === null ? "Chess960"
+        : `Chess960, start position ${state.startnumber}`
     describeboard(v, last)
     keys.draw(state.orientation, v)
     reviewer.show(v, history)

@@ -24,7 +24,7 @@ export function keypicked(sq) {
         const m = from.find((x) => x.to === sq && (!x.promotion || x.promotion === "q")) ||
             from.find((x) => castlingrook(x) === sq)
         if (m) {
-            playhuman(state.game, state.game.history().length, m.from, m.to, m.promotion || "", true)
+            playhuman(state.game, state.game.history().length, m.lan, true)
             return false
         }
     }
@@ -37,14 +37,14 @@ export function keypicked(sq) {
 
 // The player's move in the game it was made in: a new game or a take-back
 // pressed before it is played leaves it unplayed. Made in a position under
-// review, it plays on from there.
-function playhuman(game, plies, from, to, promotion, animated) {
+// review, it plays on from there. The move is named as UCI writes it: in
+// Chess960 a king's step and its castling may share their squares.
+function playhuman(game, plies, lan, animated) {
     if (game !== state.game || game.history().length !== plies) return
     if (state.view !== null) {
         playfromhere(false)
     }
-    const m = state.game.moves({verbose: true}).find(
-        (x) => x.from === from && x.to === to && (x.promotion || "") === (promotion || ""))
+    const m = state.game.moves({verbose: true}).find((x) => x.lan === lan)
     if (!m) {
         update()
         return
@@ -79,29 +79,31 @@ export function moveinput(event) {
                 // The board has taken the rook as the next piece to move.
                 board.cancelMoveInput()
                 board.removeLegalMovesMarkers()
-                playhuman(g, plies, castle.from, castle.to, "", true)
+                playhuman(g, plies, castle.lan, true)
             })
             return false
         }
         if (!moves.length) return false
-        const {from, to} = moves[0]
+        // A king put on g or c castles unless it can step there itself.
+        const plain = moves.find((m) => !castlingrook(m)) || moves[0]
+        const {from, to} = plain
         // A dragged piece is already where it goes, and the board keeps it
         // there. A move made by clicks is left to the page's redraw, which
         // slides it: the board's own slide ends in a call on the target
         // square, which a click elsewhere during the slide (New game, say)
         // has cleared by then.
         const dragged = !!document.querySelector(".cm-chessboard-draggable-piece")
-        if (moves[0].promotion) {
+        if (plain.promotion) {
             board.showPromotionDialog(to, state.human === "w" ? COLOR.white : COLOR.black, (r) => {
                 if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
-                    playhuman(g, plies, from, to, r.piece.charAt(1), !dragged)
+                    playhuman(g, plies, from + to + r.piece.charAt(1), !dragged)
                 } else if (g === state.game) update()
             })
             return dragged
         }
         // After the board has finished with the input: castling and en
         // passant also move or take a second piece, which the redraw shows.
-        setTimeout(() => playhuman(g, plies, from, to, "", !dragged))
+        setTimeout(() => playhuman(g, plies, plain.lan, !dragged))
         return dragged
     }
     case INPUT_EVENT_TYPE.moveInputCanceled:
@@ -129,5 +131,5 @@ export function typedmove(text) {
     }
     $("typedmove").value = ""
     const g = state.game
-    playhuman(g, g.history().length, m.from, m.to, m.promotion || "", true)
+    playhuman(g, g.history().length, m.lan, true)
 }

@@ -1,7 +1,7 @@
 // Levels, styles and clocks as the player chooses them: the tables behind
 // the choices, the Elo sent for a level (inside the engine's announced
 // range), and the options sent before a search that follows a change.
-import {$, engine} from "./page.js"
+import {$, state, engine} from "./page.js"
 
 // The playing levels: the Elo asked of the engine through UCI_Elo with
 // UCI_LimitStrength on; null is the engine at full strength. What the
@@ -84,6 +84,16 @@ export function matchstyle(chosen) {
     note.hidden = false
 }
 
+// Whether the engine plays Chess960; an engine without it plays none.
+export function can960() {
+    return !!engine.options.UCI_Chess960 && !engine.unknown.has("UCI_Chess960")
+}
+
+// The game's castling rules, sent to an engine that knows both.
+export function sendvariant() {
+    if (engine.ready && can960()) engine.setoption("UCI_Chess960", state.chess960 ? "true" : "false")
+}
+
 // Style and level, sent before each search that follows a change; an
 // engine without the levels says so and plays on at full strength.
 export function sendoptions() {
@@ -92,6 +102,7 @@ export function sendoptions() {
     const l = level()
     engine.setoption("UCI_LimitStrength", l.elo === null ? "false" : "true")
     if (l.elo !== null) engine.setoption("UCI_Elo", levelelo(l))
+    sendvariant()
     engine.send("isready")
     engine.waiters.push(() => {
         const lacks = nolevels()

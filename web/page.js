@@ -2,9 +2,9 @@
 // the page's parts once made (connect), and the questions asked of the
 // game everywhere: its result, whether the player may move, the position
 // shown and the engine's position command. Nothing here changes the game.
-import {FEN} from "cm-chessboard/src/Chessboard.js"
 import {Chess} from "chess.js"
 import {gameresult} from "./referee.js"
+import {makegame} from "./chess960.js"
 
 export const $ = (id) => document.getElementById(id)
 
@@ -14,6 +14,8 @@ export const state = {
     game: new Chess(),
     human: "w",
     startfen: null, // null: the usual start position
+    chess960: false, // the game is played under Chess960's castling
+    startnumber: null, // the number of a Chess960 start position, if it is one
     accepted: true, // the engine has taken the start position
     checking: false, // the start position is put to the engine
     halted: null, // the referee's objection that stopped the game
@@ -74,7 +76,7 @@ export function shown() {
     const g = state.game
     if (state.view === null) return {game: g, history: g.history({verbose: true})}
     const h = g.history({verbose: true}).slice(0, state.view)
-    const v = new Chess(state.startfen || FEN.start)
+    const v = makegame(state.startfen, state.chess960)
     for (const m of h) v.move(m)
     return {game: v, history: h}
 }

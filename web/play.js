@@ -3,10 +3,10 @@
 // of a game. An engine move is played only if the referee finds it legal
 // in the position the engine was given.
 import {COLOR} from "cm-chessboard/src/Chessboard.js"
-import {Chess} from "chess.js"
 import {refereemove, gameresult} from "./referee.js"
+import {makegame, chess960number} from "./chess960.js"
 import {$, state, today, sounds, board, reviewer, analysis, engine, result, positioncommand} from "./page.js"
-import {parsetc} from "./levels.js"
+import {parsetc, can960, sendvariant} from "./levels.js"
 import {timeleft, clockmoved} from "./clocks.js"
 import {orient, spoken, announce, showinfo, showeval, update} from "./display.js"
 
@@ -92,6 +92,11 @@ export function played(m) {
 export function putstart() {
     const g = state.game
     if (state.accepted || state.checking || state.halted || !engine.ready) return
+    if (state.chess960 && !can960()) {
+        halt(`${engine.name} does not play Chess960 (it has no UCI_Chess960 option). ` +
+            "Start a standard game instead.")
+        return
+    }
     state.checking = true
     engine.setposition(positioncommand(), (said) => {
         if (g !== state.game) return // a newer game has begun
@@ -102,6 +107,7 @@ export function putstart() {
             // An imported position the engine refuses: the game before it
             // goes on, and the reason is given where the position was pasted.
             Object.assign(state, before)
+            sendvariant()
             $("importerror").textContent = `Not imported: the engine refuses this position: ${said.join("; ")}. ` +
                 "The game before goes on."
             $("importerror").hidden = false
@@ -126,7 +132,8 @@ export function putstart() {
 }
 
 // What a new game replaces, for an import the engine may yet refuse.
-const GAMESTATE = ["game", "startfen", "accepted", "halted", "over", "view", "eval", "date", "tc", "clock", "review"]
+const GAMESTATE = ["game", "startfen", "chess960", "startnumber", "accepted", "halted", "over", "view", "eval", "date",
+    "tc", "clock", "review"]
 export function gamestate() {
     const kept = Object.fromEntries(GAMESTATE.map((k) => [k, state[k]]))
     kept.clock = {...state.clock}
@@ -138,14 +145,20 @@ export function gamestate() {
 }
 
 // A new game: from the start, a position, or an imported game's moves;
-// before, the game it replaces when the engine has yet to accept it.
-export function newgame(fen = null, game = null, before = null) {
+// before, the game it replaces when the engine has yet to accept it;
+// chess960, whether it is played under Chess960's castling.
+export function newgame(fen = null, game = null, before = null, chess960 = false) {
     state.before = before
     if (before) before.turnstart = performance.now()
+    state.chess960 = chess960
+    state.startnumber = chess960 ? chess960number(fen) : null
     if (engine.broken || engine.searching) engine.restart()
-    else if (engine.ready) engine.send("ucinewgame")
+    else if (engine.ready) {
+        engine.send("ucinewgame")
+        sendvariant()
+    }
     state.startfen = fen
-    state.game = game || (fen ? new Chess(fen) : new Chess())
+    state.game = game || makegame(fen, chess960)
     state.accepted = !fen && !game
     state.checking = false
     state.halted = null

@@ -1,8 +1,8 @@
 // The game written down and kept: its PGN with the tags the page knows,
 // and the game and settings in the browser's storage over a reload. A
 // kept game comes back only if it replays under the rules.
-import {Chess} from "chess.js"
 import {refereemove} from "./referee.js"
+import {makegame} from "./chess960.js"
 import {$, state, result} from "./page.js"
 import {enginelabel} from "./levels.js"
 import {timeleft} from "./clocks.js"
@@ -33,10 +33,12 @@ export function save() {
         localStorage.setItem(STORE_SETTINGS, JSON.stringify({
             side: state.human, style: $("style").value, level: $("level").value,
             tc: $("timecontrol").value, movetime: $("movetime").value, sound: $("sound").checked,
+            variant: $("variant").value,
         }))
         if (!state.accepted && !state.halted) return // a position not yet taken is not kept
         localStorage.setItem(STORE_GAME, JSON.stringify({
             startfen: state.startfen,
+            chess960: state.chess960,
             moves: state.game.history({verbose: true}).map((m) => m.lan),
             human: state.human,
             tc: state.tc ? state.tc.id : "none",
@@ -63,7 +65,7 @@ export function loadjson(key) {
 export function restored(saved) {
     if (!saved || !Array.isArray(saved.moves)) return null
     try {
-        const g = saved.startfen ? new Chess(saved.startfen) : new Chess()
+        const g = makegame(saved.startfen || null, saved.chess960 === true && !!saved.startfen)
         for (const lan of saved.moves) {
             const m = refereemove(g, lan)
             if (!m) return null

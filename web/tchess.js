@@ -10,7 +10,7 @@ import {Chessboard, COLOR, FEN} from "cm-chessboard/src/Chessboard.js"
 import {Markers, MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js"
 import {Arrows} from "cm-chessboard/src/extensions/arrows/Arrows.js"
 import {PromotionDialog} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
-import {Chess} from "chess.js"
+import {makegame, chess960number, needs960} from "./chess960.js"
 import {KeyboardBoard} from "./keyboard.js"
 import {GameReview} from "./review.js"
 import {Analysis} from "./analysis.js"
@@ -25,7 +25,7 @@ import {STORE_GAME, STORE_SETTINGS, pgn, save, loadjson, restored} from "./recor
 import {keypicked, typedmove} from "./input.js"
 import {halt, enginemove, putstart, newgame} from "./play.js"
 import {askfirst, takeback, playfromhere, review, step, hint, offerdraw, resign, movenow, copytext, importgame,
-    openanalysis, leftanalysis} from "./actions.js"
+    openanalysis, leftanalysis, startchoice, freshgame} from "./actions.js"
 
 connect({sounds: new Sounds(() => $("sound").checked)})
 
@@ -43,6 +43,7 @@ connect({keys: new KeyboardBoard($("board"), keypicked)})
 
 connect({reviewer: new GameReview({get engine() { return engine }, $, board,
     game: () => ({game: state.game, startfen: state.startfen, view: state.view}),
+    make: (fen) => makegame(fen, state.chess960),
     stored: () => state.review, keep: (r) => { state.review = r },
     // At the player's turn or after the game: the engine is not wanted then.
     can: () => !analysis.active && !engine.searching && engine.ready && !state.checking &&
@@ -56,7 +57,7 @@ connect({reviewer: new GameReview({get engine() { return engine }, $, board,
     }})})
 
 connect({analysis: new Analysis({get engine() { return engine }, $, board, redraw: () => update(),
-    resume: () => leftanalysis(), drawn: (g) => keys.draw(state.orientation, g)})})
+    resume: () => leftanalysis(), drawn: (g) => keys.draw(state.orientation, g), chess960: () => state.chess960})})
 addEventListener("resize", () => keys.draw(state.orientation, analysis.active ? analysis.game : shown().game))
 
 connect({engine: new Engine({
@@ -76,8 +77,10 @@ connect({engine: new Engine({
 
 setInterval(tick, 100)
 
-$("newgame").addEventListener("click", () => askfirst("Start a new game? The game in progress will be lost.",
-    () => newgame()))
+$("newgame").addEventListener("click", () => {
+    const n = startchoice()
+    if (n !== undefined) askfirst("Start a new game? The game in progress will be lost.", () => freshgame(n))
+})
 $("takeback").addEventListener("click", takeback)
 $("flip").addEventListener("click", () => {
     orient(state.orientation === COLOR.white ? COLOR.black : COLOR.white)
@@ -105,15 +108,37 @@ $("typed").addEventListener("submit", (e) => {
 $("side").addEventListener("change", () => {
     // Changing sides starts a new game with the other colour.
     const side = $("side").value
+    const n = startchoice()
+    if (n === undefined) {
+        $("side").value = state.human
+        return
+    }
     askfirst(`Start a new game as ${side === "w" ? "White" : "Black"}? The game in progress will be lost.`, () => {
         state.human = side
-        newgame()
+        freshgame(n)
     }, () => { $("side").value = state.human })
+})
+$("variant").addEventListener("change", () => {
+    // Chess960 or standard chess: a new game of the one chosen.
+    const chosen = $("variant").value
+    const was = state.chess960 ? "chess960" : "standard"
+    $("startlabel").hidden = chosen !== "chess960"
+    const n = startchoice()
+    const back = () => {
+        $("variant").value = was
+        $("startlabel").hidden = was !== "chess960"
+    }
+    if (n === undefined) {
+        back()
+        return
+    }
+    askfirst(`Start a new game of ${chosen === "chess960" ? "Chess960" : "standard chess"}? ` +
+        "The game in progress will be lost.", () => freshgame(n), back)
 })
 $("timecontrol").addEventListener("change", () => {
     const was = state.tc ? state.tc.id : "none"
     $("movetimelabel").hidden = $("timecontrol").value !== "none"
-    askfirst("Start a new game on this clock? The game in progress will be lost.", () => newgame(), () => {
+    askfirst("Start a new game on this clock? The game in progress will be lost.", () => freshgame(), () => {
         $("timecontrol").value = was
         $("movetimelabel").hidden = was !== "none"
     })
@@ -154,11 +179,12 @@ addEventListener("pagehide", save)
 
 // The settings kept, then the address: ?fen=...&side=b&movetime=100&tc=180+2
 // sets up a new game (a position to start from, the player's colour, the
-// thinking time or the clock); without one, the kept game goes on.
+// thinking time or the clock), and chess960=518 (or random) a game of
+// Chess960 from that start; without one, the kept game goes on.
 {
     // An address that sets up a game says all of it: what it leaves out
     // is as on a first visit.
-    const fromaddress = ["fen", "side", "movetime", "tc", "level", "style"].some((k) => params.has(k))
+    const fromaddress = ["fen", "side", "movetime", "tc", "level", "style", "chess960"].some((k) => params.has(k))
     const kept = fromaddress ? null : loadjson(STORE_SETTINGS)
     if (kept) {
         const setif = (id, v) => {
@@ -168,6 +194,7 @@ addEventListener("pagehide", save)
         setif("level", kept.level)
         setif("timecontrol", kept.tc)
         setif("movetime", kept.movetime)
+        setif("variant", kept.variant)
         if (kept.side === "w" || kept.side === "b") state.human = kept.side
         if (typeof kept.sound === "boolean") $("sound").checked = kept.sound
     }
@@ -187,6 +214,12 @@ addEventListener("pagehide", save)
     // A level asked for with Classic (or kept from before levels were
     // Strong's) is played by Strong.
     matchstyle("level")
+    const c960 = params.get("chess960")
+    if (c960 !== null) {
+        $("variant").value = "chess960"
+        $("startnumber").value = c960 === "random" ? "" : c960
+    }
+    $("startlabel").hidden = $("variant").value !== "chess960"
     $("side").value = state.human
     $("movetimelabel").hidden = $("timecontrol").value !== "none"
     placeclocks()
@@ -198,6 +231,10 @@ addEventListener("pagehide", save)
         state.human = saved.human === "b" ? "b" : "w"
         $("side").value = state.human
         state.startfen = saved.startfen || null
+        state.chess960 = saved.chess960 === true && !!state.startfen
+        state.startnumber = state.chess960 ? chess960number(state.startfen) : null
+        $("variant").value = state.chess960 ? "chess960" : "standard"
+        $("startlabel").hidden = !state.chess960
         state.game = g
         state.accepted = !state.startfen && !g.history().length
         state.over = saved.over && typeof saved.over.text === "string" ? saved.over : null
@@ -216,16 +253,20 @@ addEventListener("pagehide", save)
     } else {
         const fen = params.get("fen")
         let start = null
+        const chess960 = !!fen && needs960(fen)
         if (fen) {
             try {
-                new Chess(fen)
+                makegame(fen, chess960)
                 start = fen
             } catch (e) {
                 halt("The position in the address is not one the referee accepts: " + e.message)
             }
         }
-        if (!state.halted) newgame(start)
-        else update()
+        if (state.halted) update()
+        else if (start) newgame(start, null, null, chess960)
+        else if (c960 !== null && startchoice() === undefined) {
+            halt(`The address asks for Chess960 start position "${c960}": they are numbered 0 to 959.`)
+        } else freshgame()
     }
     // The game set up by the address is now the kept one: a reload goes on
     // with it rather than setting it up again.
