@@ -107,7 +107,8 @@ test("a rook that moves or is taken gives up its right, written as X-FEN", () =>
 test("start position 518 plays as the rules library's standard chess", () => {
     let seed = 7
     const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648)
-    const castled = (m) => (m.flags.includes("k") || m.flags.includes("q") ? m.from + (m.flags.includes("k") ? "h" : "a") + m.from[1] : m.lan)
+    // The library's castling as UCI_Chess960 names it: the king takes its rook.
+    const castled = (m) => (castlingrook(m) ? m.from + castlingrook(m) : m.lan)
     let castles = 0
     // Openings that clear the way for castling on either side.
     const openings = [["e2e4", "e7e5", "g1f3", "g8f6", "f1c4", "f8c5"],
@@ -180,7 +181,7 @@ test("the record: Chess960's tags, castling written O-O, a PGN read back", () =>
     assert.equal(headers.SetUp, "1")
     assert.equal(headers.FEN, chess960fen(0))
     const text = g.pgn()
-    assert.match(text, /\[Variant "Chess960"\]\n\[SetUp "1"\]\n\[FEN "bbqnnrkr\/pppppppp\/8\/8\/8\/8\/PPPPPPPP\/BBQNNRKR w KQkq - 0 1"\]/)
+    assert.ok(text.includes(`[Variant "Chess960"]\n[SetUp "1"]\n[FEN "${chess960fen(0)}"]`), text)
     assert.match(text, /\n\n1\. Ne3 Ne6 2\. Nd3 Nd6 3\. c3 c6 4\. Qc2 Qc7 5\. O-O-O \*$/)
     const back = new Chess960(headers.FEN)
     back.loadmoves(text)

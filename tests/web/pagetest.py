@@ -1224,7 +1224,8 @@ def chess960_game(page, shotdir, rng):
     page.newgame()
     page.wait("the Chess960 game", lambda: page.js("return window.tchess.fen()") == CHESS960_0
               and page.state() == "human")
-    check(page.text("variantnote") == "Chess960, start position 0", f"960: the number shown ({page.text('variantnote')})")
+    check(page.text("variantnote") == "Chess960, start position 0",
+          f"960: the number shown ({page.text('variantnote')})")
     sent = page.js("return window.tchessSent")
     check(f"position fen {CHESS960_0}" in sent and "setoption name UCI_Chess960 value true" in sent,
           "960: the engine gets UCI_Chess960 and the start position")
@@ -1239,7 +1240,10 @@ def chess960_game(page, shotdir, rng):
                     and first["abcdefgh".index(m[0])] == "K"]
         captures = [m for m in legal if page.js(
             "return !!document.querySelector('#board .pieces-layer [data-square=\"' + arguments[0] + '\"]')", m[2:4])]
-        choice = own_rook[0] if own_rook else rng.choice(captures) if captures and rng.random() < 0.5 else rng.choice(legal)
+        if own_rook:
+            choice = own_rook[0]
+        else:
+            choice = rng.choice(captures) if captures and rng.random() < 0.5 else rng.choice(legal)
         n = len(page.history()) + 1
         if not page.move(choice, drag=bool(own_rook)):
             break
