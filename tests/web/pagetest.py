@@ -1209,6 +1209,22 @@ def castling_960(page):
               and sent.index("setoption name UCI_Chess960 value true") < sent.index(f"position fen {fen}"),
               "960 castling: the engine is told UCI_Chess960 before the position")
         check(len(page.history()) == 2 and not page.error(), f"960 castling: the engine answers ({page.error()})")
+    # The analysis board of a Chess960 game reads the engine's lines and
+    # takes castling under the same rules.
+    page.open(fen=fen, side="w", movetime="100")
+    page.button("analysebtn")
+    an = lambda: page.js("return window.tchess.analysis()")
+    page.wait("three lines", lambda: an() and len(an()["lines"]) == 3)
+    lines = page.wait("the lines written out", lambda: page.text("lines"))
+    check("?)" not in lines, f"960 analysis: every move of the engine's lines is read ({lines})")
+    page.wait("a piece is drawn on e1", lambda: page.count("#board .pieces-layer g[data-square='e1']") > 0)
+    page.click("e1")
+    page.click("g1")
+    check(page.wait("the castling", lambda: an()["fen"].split("/")[7].startswith("1R3RK1 b")),
+          f"960 analysis: the king put on its rook castles ({an()['fen']})")
+    page.button("anclose")
+    page.wait("the game", lambda: page.state() == "human")
+    check(page.history() == [] and not an(), f"960 analysis: back to the game as it was ({page.history()})")
     page.take_console()
 
 
