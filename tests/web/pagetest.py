@@ -307,9 +307,10 @@ def shown_matches(page, what):
     return ok
 
 
-# Draws the move list anew every 2 ms, as the page does after every change.
+# Draws the move list anew every 2 ms, as the page does after every change;
+# drawn once at once, so that a read sooner than the first 2 ms finds it.
 CHURN = """
-window.tchessChurn = setInterval(() => {
+const churn = () => {
     const list = document.getElementById('moves')
     list.textContent = ''
     for (let i = 0; i < 40; i++) {
@@ -320,7 +321,9 @@ window.tchessChurn = setInterval(() => {
         li.appendChild(s)
         list.appendChild(li)
     }
-}, 2)
+}
+churn()
+window.tchessChurn = setInterval(churn, 2)
 """
 
 
