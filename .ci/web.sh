@@ -47,11 +47,13 @@ COUNTS
 
 bash .ci/samesearch.sh
 
-echo "== The page's referee under node's test runner"
-NODE_PATH=build-web/web-npm/node_modules build-web/web-npm/node_modules/.bin/esbuild \
-  tests/web/referee.test.mjs --bundle --platform=node --format=esm --log-level=warning \
-  --outfile=build-web/referee.test.mjs
-node --test build-web/referee.test.mjs
+echo "== The page's referee and its Chess960 under node's test runner"
+for t in referee chess960; do
+  NODE_PATH=build-web/web-npm/node_modules build-web/web-npm/node_modules/.bin/esbuild \
+    tests/web/$t.test.mjs --bundle --platform=node --format=esm --log-level=warning \
+    --outfile=build-web/$t.test.mjs
+done
+node --test build-web/referee.test.mjs build-web/chess960.test.mjs
 
 echo "== Speed: evaluations per second on the bench positions, native and WebAssembly (one run each)"
 if [ -x build/tchess-bench ]; then

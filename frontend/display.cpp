@@ -1,6 +1,7 @@
 #include "frontend/display.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "frontend/settings.h"
@@ -13,11 +14,78 @@ void squaretext(int s, char* out) {
     out[2] = '\0';
 }
 
+namespace {
+
+bool chess960notation = false;
+
+// A king castles on its own back rank, which names its colour even when
+// the move is read away from its position (a line of play).
+int castlingside(const move& m) {
+    return (m.from >> 4) == 0 ? white : black;
+}
+
+// The king's squares say that it castles, as in standard chess.
+bool standardcastle(const move& m) {
+    return (m.from & 7) == 4 && (m.to - m.from == 2 || m.from - m.to == 2);
+}
+
+} // namespace
+
+void setchess960(bool on) {
+    chess960notation = on;
+}
+
+bool chess960() {
+    return chess960notation;
+}
+
+bool castlingtyped(const move& m, int from, int to) {
+    return m.special == castling && m.from == from &&
+           (m.to == to || castlerook[castlingside(m)][castlewing(m)] == to);
+}
+
+const move* castlingword(const movelist& legal, const char* word) {
+    int wing;
+    const char* rest;
+    if (!std::strncmp(word, "O-O-O", 5) || !std::strncmp(word, "0-0-0", 5)) {
+        wing = 1;
+        rest = word + 5;
+    } else if (!std::strncmp(word, "O-O", 3) || !std::strncmp(word, "0-0", 3)) {
+        wing = 0;
+        rest = word + 3;
+    } else {
+        return nullptr;
+    }
+    while (*rest == '+' || *rest == '#') rest++;
+    if (*rest && !std::isspace(static_cast<unsigned char>(*rest))) return nullptr;
+    for (int i = 0; i <= legal.last; i++)
+        if (legal.moves[i].special == castling && castlewing(legal.moves[i]) == wing)
+            return &legal.moves[i];
+    return nullptr;
+}
+
 void movetext(const move& m, char* out, bool letter) {
+    if (m.special == castling && (chess960notation || !standardcastle(m))) {
+        std::strcpy(out, castlewing(m) == 0 ? "O-O" : "O-O-O");
+        return;
+    }
     squaretext(m.from, out);
     squaretext(m.to, out + 2);
     if (letter && m.special > 1) {
         out[4] = " PNBRQK"[m.special];
+        out[5] = '\0';
+    }
+}
+
+void ucimovetext(const move& m, char* out) {
+    squaretext(m.from, out);
+    if (m.special == castling && chess960notation) {
+        squaretext(castlerook[castlingside(m)][castlewing(m)], out + 2);
+        return;
+    }
+    squaretext(m.to, out + 2);
+    if (m.special > 1) {
+        out[4] = " pnbrqk"[m.special];
         out[5] = '\0';
     }
 }

@@ -53,16 +53,25 @@ bool isresult(const char* line) {
 }
 
 // The legal move the word names, or nullptr. Only its first four
-// characters count, and for a promotion the fifth, which must name a piece.
+// characters count, and for a promotion the fifth, which must name a piece;
+// castling may also be written O-O or O-O-O. A king's step to a square it
+// could also castle to is the step (Chess960 writes that castling as the
+// king taking its rook).
 const move* findmove(const movelist& legal, const char* word) {
     int from, to;
-    if (gameover || !typedsquares(word, from, to)) return nullptr;
+    if (gameover) return nullptr;
+    if (const move* c = castlingword(legal, word)) return c;
+    if (!typedsquares(word, from, to)) return nullptr;
     const int wanted = typedpromotion(word);
     const move* chosen = nullptr;
     for (int i = 0; i <= legal.last; i++) {
         const move& m = legal.moves[i];
-        if (m.from == from && m.to == to && (m.special <= 1 || m.special == wanted)) chosen = &m;
+        if (m.from == from && m.to == to && m.special != castling &&
+            (m.special <= 1 || m.special == wanted))
+            chosen = &m;
     }
+    for (int i = 0; i <= legal.last && !chosen; i++)
+        if (castlingtyped(legal.moves[i], from, to)) chosen = &legal.moves[i];
     return chosen;
 }
 
@@ -727,7 +736,7 @@ move playermove(int side, int maxlines) {
             std::printf("Error (a pawn promotes to q, r, b or n): %s\n", word);
         } else if (xboard == 0) {
             std::printf("Error (unknown command): %s\n", word);
-        } else if (coordinateshaped(word)) {
+        } else if (coordinateshaped(word) || word[0] == 'O' || word[0] == '0') {
             // A front end takes silence for acceptance, and both sides would
             // then wait for ever.
             std::printf("Illegal move: %s\n", word);

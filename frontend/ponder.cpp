@@ -46,6 +46,12 @@ const char* const atonce[] = {"post", "nopost", "time", "otim", "hard", "ping", 
 // without one).
 bool names(const char* word, const move& m) {
     int from, to;
+    if (m.special == castling) {
+        movelist only;
+        only.moves[++only.last] = m;
+        if (castlingword(only, word)) return true;
+        return typedsquares(word, from, to) && castlingtyped(m, from, to);
+    }
     if (!typedsquares(word, from, to) || from != m.from || to != m.to) return false;
     if (m.special < 2 || m.special > 5) return word[4] == '\0' || word[4] == '\n';
     return typedpromotion(word) == m.special;

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/display.h"
 #include "frontend/expect.h"
@@ -19,7 +20,7 @@ namespace {
 // "depth value time nodes pv..." with the moves nearest the root first; the
 // line names no promotion piece.
 void printline(const iterationinfo& info, int64_t time) {
-    char text[64 + 8 + 5 * pvroom + 1];
+    char text[64 + 8 + 5 * pvroom + 8];
     // The strong style's mates as front ends read them: 100000 + N when
     // mating in N moves, -100000 - N when mated in N.
     int value = info.value;
@@ -33,13 +34,13 @@ void printline(const iterationinfo& info, int64_t time) {
     if (xboard != 0 && ponderingon(reply)) {
         text[n++] = '(';
         movetext(reply, text + n, false);
-        n += 4;
+        n += static_cast<int>(std::strlen(text + n));
         text[n++] = ')';
         text[n++] = ' ';
     }
     for (int i = info.pv->count; i >= 1; i--) {
         movetext(info.pv->moves[i], text + n, false);
-        n += 4;
+        n += static_cast<int>(std::strlen(text + n));
         text[n++] = ' ';
     }
     text[n++] = '\n';

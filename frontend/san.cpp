@@ -9,9 +9,8 @@ namespace tchess {
 void santext(int side, const move& m, char* out) {
     int n = 0;
     const int type = board.squares[m.from].piece;
-    const int files = m.to % 16 - m.from % 16;
-    if (type == king && (files == 2 || files == -2)) {
-        const char* castle = files > 0 ? "O-O" : "O-O-O";
+    if (m.special == castling) {
+        const char* castle = castlewing(m) == 0 ? "O-O" : "O-O-O";
         while (*castle) out[n++] = *castle++;
     } else {
         const bool capture = board.squares[m.to].piece != 0 || m.special == -1;

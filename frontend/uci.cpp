@@ -59,6 +59,7 @@ void ucianswer() {
     std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
     std::printf("option name UCI_LimitStrength type check default false\n");
     std::printf("option name UCI_AnalyseMode type check default false\n");
+    std::printf("option name UCI_Chess960 type check default %s\n", chess960() ? "true" : "false");
     std::printf("option name UCI_Elo type spin default %d min %d max %d\n", playlevel{}.elo, minelo,
                 maxelo);
     std::printf("option name Clear Hash type button\n");
@@ -152,6 +153,11 @@ void setoption(const char* p) {
         checkvalue("UCI_LimitStrength", value, valuelen, level.limited);
     } else if (sameword(namestart, namelen, "UCI_AnalyseMode")) {
         checkvalue("UCI_AnalyseMode", value, valuelen, session.analysing);
+    } else if (sameword(namestart, namelen, "UCI_Chess960")) {
+        bool on = chess960();
+        if (checkvalue("UCI_Chess960", value, valuelen, on)) setchess960(on);
+        if (on && style != playstyle::strong)
+            infostring("the Classic style plays standard chess: the Strong style plays Chess960");
     } else if (sameword(namestart, namelen, "UCI_Elo")) {
         if (value && number(v, n) && n >= minelo && n <= maxelo) {
             level.elo = static_cast<int>(n);

@@ -28,13 +28,6 @@ int applied = 0;
 
 } // namespace
 
-void ucimovetext(const move& m, char* out) {
-    // The console's text, with the promotion letter in lower case.
-    movetext(m, out, true);
-    if (out[4] != '\0')
-        out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
-}
-
 bool samemove(const move& a, const move& b) {
     return a.from == b.from && a.to == b.to && a.special == b.special;
 }
@@ -55,11 +48,18 @@ bool findmove(int side, const token& t, move& out) {
     }
     movelist legal;
     genmoves(side, legal);
+    // A king's step to a square it could also castle to is the step: in
+    // Chess960 castling is written as the king taking its own rook.
     for (int i = 0; i <= legal.last; i++) {
         const move& m = legal.moves[i];
-        if (m.from != from || m.to != to) continue;
+        if (m.from != from || m.to != to || m.special == castling) continue;
         if ((m.special > 1 ? m.special : 0) != promotion) continue;
         out = m;
+        return true;
+    }
+    for (int i = 0; i <= legal.last; i++) {
+        if (promotion || !castlingtyped(legal.moves[i], from, to)) continue;
+        out = legal.moves[i];
         return true;
     }
     return false;

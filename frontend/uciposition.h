@@ -8,13 +8,11 @@
 // string". session.tomove is always the side to move on the board.
 #pragma once
 
+#include "frontend/display.h"
 #include "frontend/ucitext.h"
 #include "position/position.h"
 
 namespace tchess {
-
-// "e2e4", "e7e8q": at least 6 characters of room.
-void ucimovetext(const move& m, char* out);
 
 bool samemove(const move& a, const move& b);
 

@@ -12,6 +12,22 @@ bool safewatched(int side, const move& m, const kingwatch& w) {
     return safeafter(side, m, w);
 }
 
+bool safecastle(int side, const move& m) {
+    square* sq = board.squares;
+    const int rfrom = castlerook[side][castlewing(m)], rto = castlerookto(m.from, castlewing(m));
+    const square kingrecord = sq[m.from], rookrecord = sq[rfrom];
+    sq[m.from] = emptysquare;
+    sq[rfrom] = emptysquare;
+    sq[m.to] = kingrecord;
+    sq[rto] = rookrecord;
+    const bool attacked = inlined::incheck(side, m.to);
+    sq[m.to] = emptysquare;
+    sq[rto] = emptysquare;
+    sq[m.from] = kingrecord;
+    sq[rfrom] = rookrecord;
+    return !attacked;
+}
+
 } // namespace inlined
 
 namespace {
@@ -62,21 +78,38 @@ template <class Gate> void knightgen(int side, movelist& ml, int sq, const Gate&
     }
 }
 
+// Castling on `wing` for the king on `k`, whose right is held: every
+// square the king or the rook crosses or lands on is empty but for the two
+// of them, and no square of the king's way, its start and target included,
+// is attacked. The gate tests the king's target once more with the rook
+// moved, which may have shielded it.
+template <class Gate> void castlegen(int side, movelist& ml, int k, int wing, const Gate& gate) {
+    const square* b = board.squares;
+    const int r = castlerook[side][wing];
+    const int kto = castlekingto(k, wing), rto = castlerookto(k, wing);
+    int low = k < kto ? k : kto, high = k < kto ? kto : k;
+    if (r < low) low = r;
+    if (rto < low) low = rto;
+    if (r > high) high = r;
+    if (rto > high) high = rto;
+    for (int s = low; s <= high; s++)
+        if (b[s].piece != 0 && s != k && s != r) return;
+    const int step = kto > k ? 1 : -1;
+    for (int s = k;; s += step) {
+        if (inlined::incheck(side, s)) return;
+        if (s == kto) break;
+    }
+    move m{king, b[k].index, k, kto, 0, -1, castling, 0};
+    gate(side, m, ml);
+}
+
 template <class Gate> void kinggen(int side, movelist& ml, int sq, const Gate& gate) {
     for (int d : kingoffsets) {
         const int t = sq + d;
         if (onboard(t) && board.squares[t].color != side) propose(side, ml, sq, t, 0, gate);
     }
-    const square* b = board.squares;
-    const int k = piecetable[side][0];
-    if (board.flags.kcastle[side] && b[k + 1].piece == 0 && b[k + 2].piece == 0 &&
-        !inlined::incheck(side, k) && !inlined::incheck(side, k + 1) &&
-        !inlined::incheck(side, k + 2))
-        propose(side, ml, k, k + 2, 0, gate);
-    if (board.flags.qcastle[side] && b[k - 1].piece == 0 && b[k - 2].piece == 0 &&
-        b[k - 3].piece == 0 && !inlined::incheck(side, k) && !inlined::incheck(side, k - 1) &&
-        !inlined::incheck(side, k - 2))
-        propose(side, ml, k, k - 2, 0, gate);
+    if (board.flags.kcastle[side]) castlegen(side, ml, sq, 0, gate);
+    if (board.flags.qcastle[side]) castlegen(side, ml, sq, 1, gate);
 }
 } // namespace
 

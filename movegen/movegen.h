@@ -97,12 +97,19 @@ namespace inlined {
     board.flags = saved;
 }
 
+// Whether the king of `side` is safe after the castling move `m`: the path
+// was found unattacked with the rook in place, but the rook may have
+// shielded the king's target along the rank.
+bool safecastle(int side, const move& m);
+
 // Whether the king of `side` is safe after `m`, tried on the squares and
 // the enemy's piece list alone: the king test reads nothing else (the
 // occupancy of squares, the enemy's pieces and where its list puts them),
 // and the trial sets those exactly as playmove would. The type of the own
 // piece on `to` after a promotion, the own list and the header play no part.
 [[gnu::always_inline]] inline bool safeafter(int side, const move& m, const kingwatch& w) {
+    if (m.special == castling) [[unlikely]]
+        return safecastle(side, m);
     const int from = m.from, to = m.to, captured = m.captured, capindex = m.capindex;
     const int opp = opponent[side];
     square* sq = board.squares;
@@ -116,22 +123,10 @@ namespace inlined {
         sq[victim] = emptysquare;
     }
     if (captured > 0) piecetable[opp][capindex] = -1;
-    int rfrom = 0, rto = 0;
-    const bool castling = m.piece == king && (to - from == 2 || from - to == 2);
-    if (castling) {
-        rfrom = to > from ? to + 1 : to - 2;
-        rto = to > from ? from + 1 : from - 1;
-        sq[rto] = sq[rfrom];
-        sq[rfrom] = emptysquare;
-    }
 
     const bool attacked =
         m.piece == king ? inlined::incheck(side, to) : incheckwatched(side, w, to);
 
-    if (castling) {
-        sq[rfrom] = sq[rto];
-        sq[rto] = emptysquare;
-    }
     if (captured > 0) piecetable[opp][capindex] = victim;
     if (m.special == -1) sq[victim] = {pawn, capindex, opp};
     sq[to] = target;

@@ -13,6 +13,7 @@ move bmove;
 int32_t gamestate;
 int32_t transtindex[2][16][128];
 int32_t sv[3][8][128];
+int32_t castlerook[3][2] = {{0, 0}, {7, 0}, {119, 112}};
 
 square emptysquare;
 move emptymove;
@@ -83,6 +84,10 @@ void initboard() {
 
     f.material[white] = f.material[black] = 3900;
     f.kcastle[white] = f.kcastle[black] = f.qcastle[white] = f.qcastle[black] = 1;
+    castlerook[white][0] = 7;
+    castlerook[white][1] = 0;
+    castlerook[black][0] = 119;
+    castlerook[black][1] = 112;
     f.epsquare = -1;
     // The first position is one occurrence for the repetition count, and
     // the fifty-move count runs from it as from a capture or pawn move.

@@ -143,6 +143,7 @@ int loadfen(const char* fen, const char** error) {
 
     while (*p == ' ') p++;
     int32_t kc[3] = {0, 0, 0}, qc[3] = {0, 0, 0};
+    int32_t rooks[3][2] = {{0, 0}, {7, 0}, {119, 112}};
     // The fields after the side to move may be left out: no castling, no
     // en-passant square, clocks at zero.
     if (*p == '-') {
@@ -150,22 +151,35 @@ int loadfen(const char* fen, const char** error) {
     } else if (*p) {
         const char* field = p;
         for (; *p && *p != ' '; p++) {
-            const int c = (*p == 'K' || *p == 'Q') ? white : black;
-            const int home = c == white ? 0 : 112;
-            const bool kinghome = sq[home + 4].piece == king && sq[home + 4].color == c;
-            auto rookon = [&](int s) { return sq[s].piece == rook && sq[s].color == c; };
-            switch (*p) {
-            case 'K':
-            case 'k':
-                kc[c] = kinghome && rookon(home + 7);
-                break;
-            case 'Q':
-            case 'q':
-                qc[c] = kinghome && rookon(home);
-                break;
-            default:
+            const char letter = *p;
+            const bool upper = letter >= 'A' && letter <= 'Z';
+            const int c = upper ? white : black;
+            const char lower = upper ? static_cast<char>(letter - 'A' + 'a') : letter;
+            if (lower != 'k' && lower != 'q' && (lower < 'a' || lower > 'h'))
                 return failquoting(error, "bad castling field", field);
+            // A right needs the king on its back rank with a rook of its
+            // colour on that wing: K and Q name the outermost rook, a file
+            // letter the rook on that file. Any other right is dropped.
+            const int home = c == white ? 0 : 112;
+            int k = -1;
+            for (int f = 0; f < 8; f++)
+                if (sq[home + f].piece == king && sq[home + f].color == c) k = home + f;
+            if (k < 0) continue;
+            auto rookon = [&](int s) { return sq[s].piece == rook && sq[s].color == c; };
+            int r = -1;
+            if (lower == 'k') {
+                for (int s = home + 7; s > k && r < 0; s--)
+                    if (rookon(s)) r = s;
+            } else if (lower == 'q') {
+                for (int s = home; s < k && r < 0; s++)
+                    if (rookon(s)) r = s;
+            } else if (rookon(home + lower - 'a') && home + lower - 'a' != k) {
+                r = home + lower - 'a';
             }
+            if (r < 0) continue;
+            const int wing = r > k ? 0 : 1;
+            (wing == 0 ? kc : qc)[c] = 1;
+            rooks[c][wing] = r;
         }
     }
 
@@ -235,6 +249,7 @@ int loadfen(const char* fen, const char** error) {
         f.squarescore[c] = 0;
     }
     f.epsquare = ep;
+    std::memcpy(castlerook, rooks, sizeof rooks);
     f.ply = ply;
     f.irrevply = ply - halfmove;
     computekeys(f.hashkey);
@@ -248,6 +263,59 @@ int loadfen(const char* fen, const char** error) {
     flaglist[ply] = f;
     if (error) *error = nullptr;
     return side;
+}
+
+void writefen(int side, char* out, int size) {
+    char text[100];
+    int n = 0;
+    for (int rank = 7; rank >= 0; rank--) {
+        int gap = 0;
+        for (int file = 0; file < 8; file++) {
+            const square& q = board.squares[16 * rank + file];
+            if (q.piece == 0) {
+                gap++;
+                continue;
+            }
+            if (gap) text[n++] = static_cast<char>('0' + gap);
+            gap = 0;
+            text[n++] = (q.color == white ? " PNBRQK" : " pnbrqk")[q.piece];
+        }
+        if (gap) text[n++] = static_cast<char>('0' + gap);
+        if (rank) text[n++] = '/';
+    }
+    text[n++] = ' ';
+    text[n++] = side == black ? 'b' : 'w';
+    text[n++] = ' ';
+    const int castlingat = n;
+    const boardflags& f = board.flags;
+    for (int c = white; c <= black; c++) {
+        const int home = c == white ? 0 : 112;
+        for (int wing = 0; wing < 2; wing++) {
+            if (!(wing == 0 ? f.kcastle : f.qcastle)[c]) continue;
+            // K or Q when the right's rook is the outermost of its wing,
+            // which is how X-FEN reads those letters; its file otherwise.
+            const int r = castlerook[c][wing];
+            bool outermost = true;
+            for (int s = wing == 0 ? home + 7 : home; s != r; s += wing == 0 ? -1 : 1)
+                if (board.squares[s].piece == rook && board.squares[s].color == c) outermost = false;
+            char letter = outermost ? (wing == 0 ? 'k' : 'q') : static_cast<char>('a' + (r & 7));
+            if (c == white) letter = static_cast<char>(letter - 'a' + 'A');
+            text[n++] = letter;
+        }
+    }
+    if (n == castlingat) text[n++] = '-';
+    text[n] = '\0';
+    // The square behind the pawn, as the text names it.
+    char ep[3] = "-";
+    if (f.epsquare >= 0) {
+        const int behind = f.epsquare - forward(opponent[side]);
+        ep[0] = static_cast<char>('a' + (behind & 7));
+        ep[1] = static_cast<char>('1' + (behind >> 4));
+        ep[2] = '\0';
+    }
+    const int halfmove = f.ply - f.irrevply;
+    std::snprintf(out, static_cast<size_t>(size), "%s %s %d %d", text, ep, halfmove,
+                  f.ply / 2 + 1);
 }
 
 } // namespace tchess

@@ -31,6 +31,10 @@ constexpr int forkbonus[3] = {0, 10, 50};
     // the caller's record and force reloads.
     const int piece = mv.piece, index = mv.index, from = mv.from, to = mv.to;
     const int captured = mv.captured, capindex = mv.capindex, special = mv.special;
+    if (special == castling) [[unlikely]] {
+        playcastle(side, mv);
+        return;
+    }
     const int opp = opponent[side];
     boardflags& f = board.flags;
     square* sq = board.squares;
@@ -92,17 +96,6 @@ constexpr int forkbonus[3] = {0, 10, 50};
 
     switch (piece) {
     case king:
-        if (to - from == 2 || from - to == 2) {
-            const int rfrom = to > from ? to + 1 : to - 2;
-            const int rto = to > from ? from + 1 : from - 1;
-            sq[rto] = sq[rfrom];
-            sq[rfrom] = empty;
-            piecetable[side][sq[rto].index] = rto;
-            const int rrow = keyrow(rook, side);
-            d0 += t0[0][rfrom] - t0[rrow][rfrom] + t0[rrow][rto] - t0[0][rto];
-            d1 += t1[0][rfrom] - t1[rrow][rfrom] + t1[rrow][rto] - t1[0][rto];
-            g.squarescore[side] = f.squarescore[side] += 20;
-        }
         g.kcastle[side] = f.kcastle[side] = 0;
         g.qcastle[side] = f.qcastle[side] = 0;
         break;
@@ -124,36 +117,23 @@ constexpr int forkbonus[3] = {0, 10, 50};
         g.irrevply = f.irrevply = p;
         break;
     }
-    case rook: {
-        // Only the rook on its corner castles: another rook, or a promoted
-        // one, leaving the same file keeps the right.
-        const int corner = side == white ? 0 : 112;
-        if (from == corner) g.qcastle[side] = f.qcastle[side] = 0;
-        if (from == corner + 7) g.kcastle[side] = f.kcastle[side] = 0;
+    case rook:
+        // Only the rook on its start square castles: another rook, or a
+        // promoted one, leaving the same file keeps the right.
+        if (from == castlerook[side][1]) g.qcastle[side] = f.qcastle[side] = 0;
+        if (from == castlerook[side][0]) g.kcastle[side] = f.kcastle[side] = 0;
         break;
-    }
     default:
         break;
     }
 
     if (captured != 0) {
         g.irrevply = f.irrevply = p;
-        switch (to) {
-        case 112:
-            g.qcastle[black] = f.qcastle[black] = 0;
-            break;
-        case 119:
-            g.kcastle[black] = f.kcastle[black] = 0;
-            break;
-        case 0:
-            g.qcastle[white] = f.qcastle[white] = 0;
-            break;
-        case 7:
-            g.kcastle[white] = f.kcastle[white] = 0;
-            break;
-        default:
-            break;
-        }
+        // A capture on a castling rook's start square takes that right away,
+        // whatever piece was taken: a right still held means its rook stood
+        // there.
+        if (to == castlerook[opp][0]) g.kcastle[opp] = f.kcastle[opp] = 0;
+        if (to == castlerook[opp][1]) g.qcastle[opp] = f.qcastle[opp] = 0;
     }
 
     g.hashkey[0] = f.hashkey[0] = normalise(f.hashkey[0] + d0);
@@ -163,6 +143,10 @@ constexpr int forkbonus[3] = {0, 10, 50};
 [[gnu::always_inline]] inline void unplaymove(int side, const move& mv) {
     const int piece = mv.piece, index = mv.index, from = mv.from, to = mv.to;
     const int captured = mv.captured, capindex = mv.capindex, special = mv.special;
+    if (special == castling) [[unlikely]] {
+        unplaycastle(side, mv);
+        return;
+    }
     const int opp = opponent[side];
     square* sq = board.squares;
     const square empty = emptysquare;
@@ -179,14 +163,6 @@ constexpr int forkbonus[3] = {0, 10, 50};
             pawnfield[side][to & 7] -= 1;
             pawnfield[side][from & 7] += 1;
         }
-    }
-
-    if (piece == king && (to - from == 2 || from - to == 2)) {
-        const int rnow = to > from ? to - 1 : to + 1;
-        const int rhome = to > from ? to + 1 : to - 2;
-        sq[rhome] = sq[rnow];
-        sq[rnow] = empty;
-        piecetable[side][sq[rhome].index] = rhome;
     }
 
     if (piece == pawn) {

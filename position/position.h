@@ -59,10 +59,33 @@ struct move {
     int32_t to;
     int32_t captured;
     int32_t capindex;
-    int32_t special; // 0 plain, 2..5 promotion piece, -1 en passant
+    int32_t special; // 0 plain, 2..5 promotion piece, -1 en passant, castling
     int32_t score;
 };
 static_assert(sizeof(move) == 32);
+
+// A castling move: the king from its square to the g- or c-file (which
+// names the wing), its rook from the square castlerook gives to the f- or
+// d-file. Either may stay where it is, or land where the other stood.
+constexpr int castling = -2;
+
+// The squares the castling rooks start on, [colour][0 king's side (towards
+// h), 1 queen's side]. A right belongs to one rook for the whole game, and
+// is only ever lost, so these are set with the position (the corners
+// unless a Chess960 position is set up) and read by every move after it.
+extern int32_t castlerook[3][2];
+// The king's and the rook's targets of a castling on wing 0 or 1 from a
+// king on `kingsquare`'s back rank.
+inline constexpr int castlekingto(int kingsquare, int wing) {
+    return (kingsquare & 0x70) + (wing == 0 ? 6 : 2);
+}
+inline constexpr int castlerookto(int kingsquare, int wing) {
+    return (kingsquare & 0x70) + (wing == 0 ? 5 : 3);
+}
+// The wing of a castling move, from the king's target.
+inline constexpr int castlewing(const move& m) {
+    return (m.to & 7) == 6 ? 0 : 1;
+}
 
 // A legal position can have 218 moves; the append refuses beyond the room.
 constexpr int maxmoves = 256;
@@ -112,10 +135,20 @@ void computekeys(int32_t key[2]);
 
 void playmove(int side, move m);
 void unplaymove(int side, move m);
+// The two halves for castling moves, which playmove and unplaymove hand on:
+// the king and the rook leave their squares before either arrives.
+void playcastle(int side, const move& m);
+void unplaycastle(int side, const move& m);
 
 // A position from Forsyth-Edwards notation, for tests and tools. Returns the
 // side to move, or 0 with the position untouched and a reason in `error`
-// when the text is not a well-formed, playable position.
+// when the text is not a well-formed, playable position. The castling
+// field may name the rooks by file (Shredder-FEN, "HAha") or by wing
+// ("KQkq", the outermost rook of that wing, as X-FEN reads it).
 int loadfen(const char* fen, const char** error = nullptr);
+// The current position as FEN with `side` to move, into `out` (room for
+// 100 characters): castling as "KQkq" where that names the rooks, and by
+// the rooks' files otherwise (Shredder-FEN).
+void writefen(int side, char* out, int size);
 
 } // namespace tchess

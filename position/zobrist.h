@@ -74,9 +74,9 @@ inline uint64_t zobristafter(uint64_t key, int side, const move& m, const boardf
         key ^= z.piece[keyrow(pawn, opp)][before.epsquare];
     else if (m.captured > 0)
         key ^= z.piece[keyrow(m.captured, opp)][m.to];
-    if (m.piece == king && (m.to - m.from == 2 || m.from - m.to == 2)) {
-        const int rfrom = m.to > m.from ? m.to + 1 : m.to - 2;
-        const int rto = m.to > m.from ? m.from + 1 : m.from - 1;
+    if (m.special == castling) {
+        const int rfrom = castlerook[side][castlewing(m)];
+        const int rto = castlerookto(m.from, castlewing(m));
         key ^= z.piece[keyrow(rook, side)][rfrom] ^ z.piece[keyrow(rook, side)][rto];
     }
     return key;

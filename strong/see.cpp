@@ -34,6 +34,9 @@ int leastattacker(int side, int target) {
 } // namespace
 
 int see(int side, const move& m) {
+    // Castling takes nothing, and its king's target was found unattacked
+    // (a Chess960 king may even land where its own rook stood).
+    if (m.special == castling) return 0;
     square* b = board.squares;
     int gain[40];
     int lifted[40];

@@ -27,11 +27,12 @@ namespace tchess::strong {
 
 enum bound : uint8_t { boundnone = 0, boundupper = 1, boundlower = 2, boundexact = 3 };
 
-// A move in 16 bits: from and to as 0..63, and the promotion piece.
+// A move in 16 bits: from and to as 0..63, and the promotion piece, or 5
+// for castling (a Chess960 king may castle to a square it could step to).
 using packedmove = uint16_t;
 inline packedmove packmove(const move& m) {
     const int from = (m.from & 7) + ((m.from & 0x70) >> 1), to = (m.to & 7) + ((m.to & 0x70) >> 1);
-    const int promo = m.special > 0 ? m.special - 1 : 0; // 1..4 for N..Q
+    const int promo = m.special > 0 ? m.special - 1 : m.special == castling ? 5 : 0; // 1..4 N..Q
     return static_cast<packedmove>(from | to << 6 | promo << 12);
 }
 inline bool samemove(packedmove p, const move& m) {

@@ -2,6 +2,7 @@
 // moves made freely for both sides, and the engine's best lines (one to
 // three) searched anew after every change. The game waits meanwhile.
 import {Chess} from "chess.js"
+import {makegame} from "./chess960.js"
 import {INPUT_EVENT_TYPE} from "cm-chessboard/src/Chessboard.js"
 import {MARKER_TYPE} from "cm-chessboard/src/extensions/markers/Markers.js"
 import {PROMOTION_DIALOG_RESULT_TYPE} from "cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js"
@@ -12,9 +13,10 @@ import {pvtext, scoretext, castlingrook} from "./referee.js"
 const ANALYSIS_MS = 60000
 
 export class Analysis {
-    // page: {engine, $, board, redraw(), resume(), drawn(game)} from the
-    // page: redraw() draws the page, which calls draw() while the analysis
-    // board is out; drawn(game) follows each drawing.
+    // page: {engine, $, board, redraw(), resume(), drawn(game), chess960()}
+    // from the page: redraw() draws the page, which calls draw() while the
+    // analysis board is out; drawn(game) follows each drawing; chess960()
+    // says whether positions are set up under Chess960's castling.
     constructor(page) {
         this.page = page
         this.drawnat = null // the last drawing: {start, plies}
@@ -61,17 +63,17 @@ export class Analysis {
     }
 
     setup(fen) {
-        const g = new Chess(fen)
+        const g = makegame(fen, this.page.chess960())
         this.game = g
         this.startfen = g.fen()
         this.page.$("anerror").hidden = true
         this.changed()
     }
 
-    // A move on the board by either side: true when the rules take it.
-    play(from, to, promotion) {
-        const m = this.game.moves({verbose: true}).find(
-            (x) => x.from === from && x.to === to && (x.promotion || "") === (promotion || ""))
+    // A move on the board by either side, as UCI writes it: true when the
+    // rules take it.
+    play(lan) {
+        const m = this.game.moves({verbose: true}).find((x) => x.lan === lan)
         if (!m) return false
         this.game.move(m)
         this.changed()
@@ -177,8 +179,9 @@ export class Analysis {
             if (!m) return false
             if (m.promotion) {
                 board.showPromotionDialog(m.to, g.turn(), (r) => {
-                    if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) this.play(m.from, m.to, r.piece.charAt(1))
-                    else this.page.redraw()
+                    if (r && r.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+                        this.play(m.from + m.to + r.piece.charAt(1))
+                    } else this.page.redraw()
                 })
                 return false
             }
@@ -186,7 +189,7 @@ export class Analysis {
             // input (which may have taken the rook as the next piece).
             setTimeout(() => {
                 board.cancelMoveInput()
-                this.play(m.from, m.to, "")
+                this.play(m.lan)
             })
             return false
         }
@@ -224,7 +227,8 @@ export class Analysis {
             const b = document.createElement("b")
             b.textContent = scoretext(l.score, g.turn())
             li.appendChild(b)
-            li.appendChild(document.createTextNode(` (depth ${l.depth}) ` + pvtext(g.fen(), l.pv.slice(0, 10))))
+            const line = pvtext(g.fen(), l.pv.slice(0, 10), this.page.chess960())
+            li.appendChild(document.createTextNode(` (depth ${l.depth}) ` + line))
             list.appendChild(li)
         })
     }

@@ -1,7 +1,7 @@
 // The page's own judgement of the game, kept apart from the engine: the
 // rules library decides what is legal, how a move is written and when the
 // game is over. Nothing here trusts a line the engine printed.
-import {Chess} from "chess.js"
+import {makegame} from "./chess960.js"
 
 // The legal move that a UCI move string names in this game, or null. Only
 // an exact match counts: a promotion must name its piece, castling is the
@@ -68,10 +68,11 @@ export function scoretext(score, mover) {
 
 // The engine's line in standard notation from the position it searched;
 // from the first move the rules refuse on, the rest is shown as printed
-// and marked, since a line is only the engine's guess.
-export function pvtext(fen, pv) {
+// and marked, since a line is only the engine's guess. Under Chess960 the
+// engine castles by taking its own rook.
+export function pvtext(fen, pv, chess960 = false) {
     if (!pv || !pv.length) return ""
-    const g = new Chess(fen)
+    const g = makegame(fen, chess960)
     const out = []
     for (let i = 0; i < pv.length; i++) {
         const m = refereemove(g, pv[i])
@@ -89,6 +90,7 @@ export function pvtext(fen, pv) {
 
 // The square of the rook a castling move takes along, or null.
 export function castlingrook(m) {
+    if (m.rook) return m.rook
     if (!m.flags.includes("k") && !m.flags.includes("q")) return null
     return (m.flags.includes("k") ? "h" : "a") + m.from[1]
 }

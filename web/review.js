@@ -141,9 +141,10 @@ export function drawgraph(svg, shares, judged, current, go) {
 const REVIEW_MS = 300 // the search of each position
 
 // The review as the page shows it. page: {engine, $, board, game() ->
-// {game, startfen, view}, stored() and keep(r) for the review kept with
-// the game ({moves, plies}), can() whether the page may lend its engine,
-// pause() and resume() the game around a review, redraw(), go(ply)}.
+// {game, startfen, view}, make(fen) a game from the game's start under its
+// rules, stored() and keep(r) for the review kept with the game ({moves,
+// plies}), can() whether the page may lend its engine, pause() and resume()
+// the game around a review, redraw(), go(ply)}.
 export class GameReview {
     constructor(page) {
         this.page = page
@@ -249,7 +250,7 @@ export class GameReview {
         const j = at > 0 ? r.judged[at - 1] : null
         let words = ""
         if (j && j.cls) {
-            const before = new Chess(startfen || new Chess().fen())
+            const before = this.page.make(startfen)
             for (const m of history.slice(0, at - 1)) before.move(m)
             const better = refereemove(before, j.best)
             const lost = Math.round(j.loss * 100)

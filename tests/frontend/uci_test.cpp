@@ -50,6 +50,7 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name MultiPV type spin default 1 min 1 max 256",
                  "option name UCI_LimitStrength type check default false",
                  "option name UCI_AnalyseMode type check default false",
+             "option name UCI_Chess960 type check default false",
                  "option name UCI_Elo type spin default 1500 min 1100 max 1900",
                  "option name Clear Hash type button",
                  "option name Seed type spin default 0 min 0 max 2147483647",

@@ -178,7 +178,7 @@ TEST(MoveFields, SpecialMovesAreRecordedAsTheyAreMade) {
     const move* castle = find(ml, "e1c1");
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->piece, king);
-    EXPECT_TRUE(castle->captured == 0 && castle->capindex == -1 && castle->special == 0);
+    EXPECT_TRUE(castle->captured == 0 && castle->capindex == -1 && castle->special == castling);
 
     ASSERT_NE(setup("4k3/P7/8/8/8/8/8/4K3 w - - 0 1"), 0);
     ml.last = -1;

@@ -154,12 +154,19 @@ inline ::testing::AssertionResult consistent(bool moved = true) {
 
 // The move of the piece on the first square of coordinate text ("e2e4",
 // "b7a8q"), filled in as the generators fill it: the victim from the target
-// square, en passant for a pawn moving diagonally onto an empty square.
+// square, en passant for a pawn moving diagonally onto an empty square,
+// castling for a king moving two files or onto its own rook ("f1h1").
 inline move parsemove(const std::string& text) {
     const int from = (text[0] - 'a') + 16 * (text[1] - '1');
     const int to = (text[2] - 'a') + 16 * (text[3] - '1');
     const square& p = board.squares[from];
     const square& t = board.squares[to];
+    if (p.piece == king && t.piece == rook && t.color == p.color) {
+        const int wing = to > from ? 0 : 1;
+        return {king, p.index, from, castlekingto(from, wing), 0, -1, castling, 0};
+    }
+    if (p.piece == king && (to - from == 2 || from - to == 2))
+        return {king, p.index, from, to, 0, -1, castling, 0};
     move m{p.piece, p.index, from, to, t.piece, t.index, 0, 0};
     if (p.piece == pawn && t.piece == 0 && ((from ^ to) & 7) != 0) {
         const square& e = board.squares[to - forward(p.color)];

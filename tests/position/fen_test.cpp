@@ -121,7 +121,10 @@ TEST(LoadFen, StartTextGivesTheInitialPieceLists) {
         EXPECT_EQ(board.squares[s].index, start.squares[s].index) << sqname(s);
 }
 
-TEST(LoadFen, CastlingRightsOnlyWhereKingAndRookStandAtHome) {
+// K and Q name the outermost rook of the wing (X-FEN), so a king off the
+// e-file castles as in Chess960; a right with no king on its rank, or no
+// rook of its colour on that wing, is dropped.
+TEST(LoadFen, CastlingRightsOnlyWhereKingAndRookStandOnTheBackRank) {
     const struct {
         const char* fen;
         int k1, q1, k2, q2;
@@ -130,9 +133,14 @@ TEST(LoadFen, CastlingRightsOnlyWhereKingAndRookStandAtHome) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", 1, 0, 0, 1},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", 0, 0, 0, 0},
         {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", 1, 0, 0, 1},
-        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", 0, 0, 1, 1},
-        {"1r2k1r1/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1, 0, 0},
-        {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 1, 1, 0, 0},
+        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", 1, 1, 1, 1},
+        {"r3k2r/8/8/8/8/8/4K3/R6R w KQkq - 0 1", 0, 0, 1, 1},
+        {"r3k2r/8/8/8/8/8/8/R6K w KQkq - 0 1", 0, 1, 1, 1},
+        {"1r2k1r1/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1, 1, 1},
+        {"1r2kr2/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1, 1, 1},
+        {"4k3/4r3/8/8/8/8/8/R3K2R w KQkq - 0 1", 1, 1, 0, 0},
+        {"r2k3r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 1, 1, 1, 1},
+        {"r6r/3k4/8/8/8/8/8/R3K2R b KQkq - 0 1", 1, 1, 0, 0},
         // the corners hold black pieces, not white rooks
         {"4k3/8/8/8/8/8/8/r3K2b w KQ - 0 1", 0, 0, 0, 0},
     };
@@ -143,6 +151,50 @@ TEST(LoadFen, CastlingRightsOnlyWhereKingAndRookStandAtHome) {
         EXPECT_EQ(f.qcastle[white], c.q1) << c.fen;
         EXPECT_EQ(f.kcastle[black], c.k2) << c.fen;
         EXPECT_EQ(f.qcastle[black], c.q2) << c.fen;
+    }
+}
+
+// The rook a right belongs to, by file letter (Shredder-FEN) or by K and Q
+// (the outermost rook of the wing, X-FEN), and the text written back: K
+// and Q wherever they name the right's rook, its file where they would not.
+TEST(LoadFen, CastlingRightsNameTheirRooksAndAreWrittenBack) {
+    const struct {
+        const char* fen;
+        const char* rooks; // white king's side, queen's side, black's: "--" for no right
+        const char* written;
+    } cases[] = {
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", "h1f1h8f8",
+         "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9"},
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", "h1f1h8f8",
+         "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", "h1a1h8a8",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        // two rooks on one wing: Q is the outer one, a file letter either
+        {"4k3/8/8/8/8/8/8/1RR1K3 w Q - 0 1", "--b1----", "4k3/8/8/8/8/8/8/1RR1K3 w Q - 0 1"},
+        {"4k3/8/8/8/8/8/8/1RR1K3 w C - 0 1", "--c1----", "4k3/8/8/8/8/8/8/1RR1K3 w C - 0 1"},
+        {"4k3/8/8/8/8/8/8/1RR1K3 w B - 0 1", "--b1----", "4k3/8/8/8/8/8/8/1RR1K3 w Q - 0 1"},
+        {"1r2k1rr/8/8/8/8/8/8/4K3 b g - 0 1", "----g8--", "1r2k1rr/8/8/8/8/8/8/4K3 b g - 0 1"},
+        // a file letter naming no rook of that colour, or the king's own file
+        {"1r2k1rr/8/8/8/8/8/8/4K3 b ae - 0 1", "--------", "1r2k1rr/8/8/8/8/8/8/4K3 b - - 0 1"},
+        // the king on the b-file castles to the c-file, on the g-file to g
+        {"1k5r/8/8/8/8/8/8/R5K1 w Qk - 0 1", "--a1h8--", "1k5r/8/8/8/8/8/8/R5K1 w Qk - 0 1"},
+    };
+    for (const auto& c : cases) {
+        const int side = setup(c.fen);
+        ASSERT_NE(side, 0) << c.fen;
+        const boardflags& f = board.flags;
+        const int32_t* held[4] = {&f.kcastle[white], &f.qcastle[white], &f.kcastle[black],
+                                  &f.qcastle[black]};
+        for (int i = 0; i < 4; i++) {
+            const std::string want(c.rooks + 2 * i, 2);
+            EXPECT_EQ(*held[i] != 0, want != "--") << c.fen << " right " << i;
+            if (want != "--") {
+                EXPECT_EQ(sqname(castlerook[i < 2 ? white : black][i % 2]), want) << c.fen;
+            }
+        }
+        char text[100];
+        writefen(side, text, sizeof text);
+        EXPECT_STREQ(text, c.written) << c.fen;
     }
 }
 

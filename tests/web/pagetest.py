@@ -307,9 +307,10 @@ def shown_matches(page, what):
     return ok
 
 
-# Draws the move list anew every 2 ms, as the page does after every change.
+# Draws the move list anew every 2 ms, as the page does after every change;
+# drawn once at once, so that a read sooner than the first 2 ms finds it.
 CHURN = """
-window.tchessChurn = setInterval(() => {
+const churn = () => {
     const list = document.getElementById('moves')
     list.textContent = ''
     for (let i = 0; i < 40; i++) {
@@ -320,7 +321,9 @@ window.tchessChurn = setInterval(() => {
         li.appendChild(s)
         list.appendChild(li)
     }
-}, 2)
+}
+churn()
+window.tchessChurn = setInterval(churn, 2)
 """
 
 
@@ -1181,6 +1184,125 @@ def castling_onto_rook(page):
     page.take_console()
 
 
+# Chess960 start position 0 by the standard numbering (the published table).
+CHESS960_0 = "bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1"
+
+
+def castling_960(page):
+    """Chess960 castling from a Shredder-FEN in the address: the king put on
+    g or c, or on its own rook, castles; UCI names it king takes rook, and
+    the engine, told UCI_Chess960, answers."""
+    fen = "1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1"
+    for a, b, drag, castled, san in (("e1", "g1", False, "e1g1", "O-O"), ("e1", "c1", True, "e1b1", "O-O-O"),
+                                     ("e1", "b1", False, "e1b1", "O-O-O")):
+        page.open(fen=fen, side="w", movetime="100")
+        page.wait("a piece is drawn on e1", lambda: page.count("#board .pieces-layer g[data-square='e1']") > 0)
+        if drag:
+            page.drag(a, b)
+        else:
+            page.click(a)
+            page.click(b)
+        page.wait("the castling", lambda: len(page.history()) >= 1)
+        check(page.history()[:1] == [castled] and page.shown_sans()[:1] == [san],
+              f"960 castling: the king {'dragged' if drag else 'clicked'} onto {b} plays {castled}, "
+              f"{san} ({page.history()}, {page.shown_sans()})")
+        page.answered()
+        sent = page.js("return window.tchessSent")
+        check("setoption name UCI_Chess960 value true" in sent
+              and sent.index("setoption name UCI_Chess960 value true") < sent.index(f"position fen {fen}"),
+              "960 castling: the engine is told UCI_Chess960 before the position")
+        check(len(page.history()) == 2 and not page.error(), f"960 castling: the engine answers ({page.error()})")
+    # The analysis board of a Chess960 game reads the engine's lines and
+    # takes castling under the same rules.
+    page.open(fen=fen, side="w", movetime="100")
+    page.button("analysebtn")
+    an = lambda: page.js("return window.tchess.analysis()")
+    page.wait("three lines", lambda: an() and len(an()["lines"]) == 3)
+    lines = page.wait("the lines written out", lambda: page.text("lines"))
+    check("?)" not in lines, f"960 analysis: every move of the engine's lines is read ({lines})")
+    page.wait("a piece is drawn on e1", lambda: page.count("#board .pieces-layer g[data-square='e1']") > 0)
+    page.click("e1")
+    page.click("g1")
+    check(page.wait("the castling", lambda: an()["fen"].split("/")[7].startswith("1R3RK1 b")),
+          f"960 analysis: the king put on its rook castles ({an()['fen']})")
+    page.button("anclose")
+    page.wait("the game", lambda: page.state() == "human")
+    check(page.history() == [] and not an(), f"960 analysis: back to the game as it was ({page.history()})")
+    page.take_console()
+
+
+def chess960_game(page, shotdir, rng):
+    """A Chess960 game from a number chosen in the controls, played to its
+    end: the player's moves at random (castling when it can), every engine
+    move accepted, the game kept over a reload, the PGN tagged."""
+    page.open(movetime="100")
+    page.choose("variant", "chess960")
+    if page.asked():
+        page.answer(True)
+    page.js("document.getElementById('startnumber').value = '0'")
+    page.newgame()
+    page.wait("the Chess960 game", lambda: page.js("return window.tchess.fen()") == CHESS960_0
+              and page.state() == "human")
+    check(page.text("variantnote") == "Chess960, start position 0",
+          f"960: the number shown ({page.text('variantnote')})")
+    sent = page.js("return window.tchessSent")
+    check(f"position fen {CHESS960_0}" in sent and "setoption name UCI_Chess960 value true" in sent,
+          "960: the engine gets UCI_Chess960 and the start position")
+    castles = 0
+    reloaded = False
+    while page.state() == "human" and len(page.history()) < 300:
+        legal = page.js("return window.tchess.legal()")
+        fen = page.js("return window.tchess.fen()")
+        rows = fen.split(" ")[0].split("/")
+        first = re.sub(r"\d", lambda d: "." * int(d.group()), rows[7])
+        own_rook = [m for m in legal if m[1] == "1" and m[3] == "1" and first["abcdefgh".index(m[2])] == "R"
+                    and first["abcdefgh".index(m[0])] == "K"]
+        captures = [m for m in legal if page.js(
+            "return !!document.querySelector('#board .pieces-layer [data-square=\"' + arguments[0] + '\"]')", m[2:4])]
+        if own_rook:
+            choice = own_rook[0]
+        else:
+            choice = rng.choice(captures) if captures and rng.random() < 0.5 else rng.choice(legal)
+        n = len(page.history()) + 1
+        if not page.move(choice, drag=bool(own_rook)):
+            break
+        castles += bool(own_rook)
+        page.answered()
+        if page.state() == "halted":
+            break
+        if len(page.history()) != n + 1 and page.state() != "over":
+            check(False, f"960: the engine answered move {n} with one move ({page.history()})")
+            break
+        if not reloaded and len(page.history()) >= 6 and page.state() == "human":
+            reloaded = True
+            before = (page.history(), page.js("return window.tchess.fen()"))
+            page.open()
+            check((page.history(), page.js("return window.tchess.fen()")) == before
+                  and page.text("variantnote") == "Chess960, start position 0",
+                  "960: the game goes on after a reload")
+    check(not page.error(), "960: the referee accepted every engine move " + page.error())
+    result = page.js("return window.tchess.result()")
+    sans = page.shown_sans()
+    engine_castles = sum(1 for i, san in enumerate(sans) if i % 2 == 1 and san.startswith("O-O"))
+    print(f"     Chess960 game from position 0: {len(page.history())} plies, castled by the player {castles}, "
+          f"by the engine {engine_castles}, {page.status()}", flush=True)
+    check(page.state() == "over" and result is not None and result["text"] == page.status(),
+          f"960: the game ends by the rules ({page.status()})")
+    pgn = page.value("pgn")
+    check('[Variant "Chess960"]' in pgn and '[SetUp "1"]' in pgn and f'[FEN "{CHESS960_0}"]' in pgn
+          and pgn.rstrip().endswith((result or {}).get("result", "?")), "960: the PGN's tags and result")
+    shown_matches(page, "960")
+    page.shot(shotdir, "chess960-over")
+    page.js("window.tchessSent = []")
+    page.choose("variant", "standard")
+    if page.asked():
+        page.answer(True)
+    page.wait("a standard game", lambda: page.js("return window.tchess.fen()").startswith("rnbqkbnr/"))
+    check("setoption name UCI_Chess960 value false" in page.js("return window.tchessSent"),
+          "960: a standard game after it turns UCI_Chess960 off")
+    page.take_console()
+
+
 def keyboard_and_readers(page):
     """Moves typed in the move field, both sides' moves announced, the
     board named for screen readers."""
@@ -1654,6 +1776,8 @@ def main():
             ("keyboard_and_readers", lambda: keyboard_and_readers(page)),
             ("classic_clock", lambda: classic_clock(page)),
             ("castling_onto_rook", lambda: castling_onto_rook(page)),
+            ("castling_960", lambda: castling_960(page)),
+            ("chess960_game", lambda: chess960_game(page, shotdir, rng)),
             ("review_game", lambda: review_game(page, shotdir)),
             ("analysis_board", lambda: analysis_board(page, shotdir)),
             ("screens", lambda: screens(page, shotdir, webdir)),

@@ -1,4 +1,4 @@
-// tchess-perft [--divide] FEN|startpos DEPTH
+// tchess-perft [--divide] [--chess960] FEN|startpos DEPTH
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 namespace {
 constexpr const char* usagetext =
-    "usage: tchess-perft [--divide] FEN|startpos DEPTH   (DEPTH 1 to 10)\n"
+    "usage: tchess-perft [--divide] [--chess960] FEN|startpos DEPTH   (DEPTH 1 to 10)\n"
     "       tchess-perft --help | --version\n";
 
 // A usage error: standard error and status 2, as for any command-line tool;
@@ -28,7 +28,9 @@ int help() {
     std::fputs(usagetext, stdout);
     std::fputs("\nCounts the leaves of the legal move tree of a position to DEPTH plies\n"
                "(startpos: the initial position). --divide prints the count below each\n"
-               "legal move first. The last lines give the total and the time taken.\n",
+               "legal move first, in coordinates; with --chess960 castling is written\n"
+               "as the king taking its own rook (e1h1), as UCI_Chess960 writes it.\n"
+               "The last lines give the total and the time taken.\n",
                stdout);
     return 0;
 }
@@ -45,9 +47,13 @@ int main(int argc, char** argv) {
     }
     int arg = 1;
     bool divide = false;
-    if (arg < argc && !std::strcmp(argv[arg], "--divide")) {
-        divide = true;
-        arg++;
+    for (; arg < argc; arg++) {
+        if (!std::strcmp(argv[arg], "--divide"))
+            divide = true;
+        else if (!std::strcmp(argv[arg], "--chess960"))
+            setchess960(true);
+        else
+            break;
     }
     if (arg < argc && !std::strncmp(argv[arg], "--", 2)) return usage("unknown option");
     if (argc - arg != 2) return usage(nullptr);
@@ -77,7 +83,10 @@ int main(int argc, char** argv) {
         total = perftdivide(side, static_cast<int>(depth), division);
         for (int i = 0; i < division.count; i++) {
             char text[6];
-            movetext(division.moves[i], text, true);
+            if (chess960())
+                ucimovetext(division.moves[i], text);
+            else
+                movetext(division.moves[i], text, true);
             std::printf("%s: %" PRIu64 "\n", text, division.leaves[i]);
         }
     } else {
