@@ -30,7 +30,7 @@ enum bound : uint8_t { boundnone = 0, boundupper = 1, boundlower = 2, boundexact
 // A move in 16 bits: from and to as 0..63, and the promotion piece.
 using packedmove = uint16_t;
 inline packedmove packmove(const move& m) {
-    const int from = (m.from & 7) + ((m.from & 0x70) >> 1), to = (m.to & 7) + ((m.to & 0x70) >> 1);
+    const int from = sq64(m.from), to = sq64(m.to);
     const int promo = m.special > 0 ? m.special - 1 : 0; // 1..4 for N..Q
     return static_cast<packedmove>(from | to << 6 | promo << 12);
 }
