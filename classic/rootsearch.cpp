@@ -39,7 +39,7 @@ int firstlevel(int side) {
     if (root.last < 0) {
         // Mate or stalemate on the board: nothing to search, nothing to play.
         bmove = emptymove;
-        bmove.score = incheck(side, piecetable[side][0]) ? -10000 : 0;
+        bmove.score = nomovevalue(side, -10000);
         return bmove.score;
     }
     maxdepth = 1;
@@ -175,13 +175,7 @@ int firstlevel(int side) {
             bestvalue = best.score;
         }
     }
-    const bool hopeless = bestvalue <= -800;
-    resigncounter = hopeless ? resigncounter + 1 : 0;
-    if (reportend) {
-        const searchend end = {maxdepth,           searchedmoves,   bestvalue, hopeless,
-                               resigncounter == 3, stopsearch != 0, played};
-        reportend(end);
-    }
+    endsearch(maxdepth, searchedmoves, bestvalue, played);
     if (!havebest) {
         // Every move loses to a forced mate: play the first one.
         best = root.moves[0];

@@ -243,9 +243,8 @@ void searchposition(int side, const reviewsettings& settings, position& p) {
     movelist legal;
     genmoves(side, legal);
     if (legal.last < 0) {
-        const bool mated = incheck(side, piecetable[side][0]);
-        p.end = mated ? position::mated : position::stalemated;
-        p.value = mated ? -strong::mate : 0;
+        p.value = nomovevalue(side, -strong::mate);
+        p.end = p.value != 0 ? position::mated : position::stalemated;
         return;
     }
     reportiteration = oniteration;
