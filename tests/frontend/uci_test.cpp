@@ -400,15 +400,10 @@ TEST(Uci, GoDepthIsTheBenchSearch) {
         {"pawnending", "8/pp3k2/2p2p2/3p2p1/3P2P1/2P2P2/PP3K2/8 w - - 0 1"},
         {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"},
     };
-    FILE* pipe =
-        popen((std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth))
-                  .c_str(),
-              "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << text;
+    int status = 0;
+    const std::string text = commandoutput(
+        std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth), &status);
+    ASSERT_EQ(status, 0) << text;
     const lines benchlines = splitlines(text);
     ASSERT_GE(benchlines.size(), positions.size());
     for (size_t i = 0; i < positions.size(); i++) {
