@@ -59,7 +59,7 @@ void endsearch(int depth, int searched, int value, const pvlist* pv) {
     const bool hopeless = value <= hopelessvalue;
     resigncounter = hopeless ? resigncounter + 1 : 0;
     if (reportend) {
-        const searchend end = {depth, searched, value, hopeless, resigncounter == 3,
+        const searchend end = {depth,           searched, value, hopeless, resigncounter == 3,
                                stopsearch != 0, pv};
         reportend(end);
     }

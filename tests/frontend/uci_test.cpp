@@ -414,8 +414,9 @@ TEST(Uci, GoDepthIsTheBenchSearch) {
         {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"},
     };
     int status = 0;
-    const std::string text = commandoutput(
-        std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth), &status);
+    const std::string bench =
+        std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth);
+    const std::string text = commandoutput(bench, &status);
     ASSERT_EQ(status, 0) << text;
     const lines benchlines = splitlines(text);
     ASSERT_GE(benchlines.size(), positions.size());
@@ -466,7 +467,8 @@ struct waitcase {
     const char* shown;  // a line with this in it comes while it searches
     const char* ending; // what ends it
     const char* best;   // the move it must play; nullptr: any legal one
-    std::vector<std::string> moves; // the moves of the position, for a legal move
+    // The moves of the position, for any legal one.
+    std::vector<std::string> moves;
 };
 void PrintTo(const waitcase& c, std::ostream* os) {
     *os << c.name;

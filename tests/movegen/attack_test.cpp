@@ -166,7 +166,8 @@ TEST(Attacks, EdgeCases) {
     };
     for (const auto& c : cases) {
         ASSERT_NE(setup(c.fen), 0);
-        EXPECT_EQ(attacks(squareat(c.from), squareat(c.to)), c.expected) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(attacks(squareat(c.from), squareat(c.to)), c.expected)
+            << c.fen << " " << c.from << c.to;
     }
 }
 

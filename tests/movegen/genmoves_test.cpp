@@ -14,7 +14,6 @@
 namespace tchess::testing {
 namespace {
 
-
 enum generator { full, captures };
 
 struct edgecase {
@@ -201,7 +200,8 @@ TEST(MoveOrder, CapturesByVictimThenHistoryThenQuietMovesByHistory) {
         uint32_t count;
     } counts[] = {{"c3b4", 50},   {"e3d4", 30}, {"b3d4", 10}, {"g3f4", 7},
                   {"b3a5", 1000}, {"e1f2", 9},  {"e1e2", 5}};
-    for (const auto& c : counts) movehist[sq64(squareat(c.move + 2))][sq64(squareat(c.move))] = c.count;
+    for (const auto& c : counts)
+        movehist[sq64(squareat(c.move + 2))][sq64(squareat(c.move))] = c.count;
 
     // c3d4 would open the diagonal from b4 to e1.
     const char* capturesinorder[] = {"c3b4", "a3b4", "e3d4", "b3d4",

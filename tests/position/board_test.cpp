@@ -10,7 +10,6 @@
 namespace tchess::testing {
 namespace {
 
-
 // The piece lists of the initial position; both colours use the same index.
 struct homeentry {
     int index;

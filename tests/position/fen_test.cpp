@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-
 // The slot rules of the piece lists: king 0, queen 1, rooks 2 and 3,
 // bishops 4 and 5, knights 6 and 7, pawn of file f at 8 + f, as far as a
 // side has such pieces; anything more sits in some other free slot.

@@ -15,7 +15,6 @@
 namespace tchess::testing {
 namespace {
 
-
 std::vector<std::string> words(const char* text) {
     std::istringstream in(text ? text : "");
     std::vector<std::string> out;

@@ -62,7 +62,6 @@ TEST(StrongKeys, SideToMoveAndRightsAreInTheKey) {
     EXPECT_NE(withep, zobristkey(side));
 }
 
-
 TEST(StrongKeys, GameRecordsGiveTheKeysBeforeTheRoot) {
     int side = setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     std::vector<uint64_t> seen;
