@@ -4,6 +4,7 @@
 #include "classic/squaretable.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/lines.h"
 #include "search/rootmoves.h"
 #include "classic/search.h"
 #include "classic/transtable.h"
@@ -14,11 +15,6 @@ int maxdepth = 4;
 int timeleft;
 
 namespace {
-
-// Promotions of one pawn to the same square are different moves.
-bool sameroot(const move& a, const move& b) {
-    return a.from == b.from && a.to == b.to && a.special == b.special;
-}
 
 // A move the search may stand by when it is stopped: with its value and
 // its line.
@@ -43,7 +39,7 @@ int firstlevel(int side) {
     if (root.last < 0) {
         // Mate or stalemate on the board: nothing to search, nothing to play.
         bmove = emptymove;
-        bmove.score = incheck(side, piecetable[side][0]) ? -10000 : 0;
+        bmove.score = nomovevalue(side, -10000);
         return bmove.score;
     }
     maxdepth = 1;
@@ -84,7 +80,7 @@ int firstlevel(int side) {
                 break;
             }
             m.score = v;
-            if (finished.set && v < beta && sameroot(m, finished.m))
+            if (finished.set && v < beta && equalmoves(m, finished.m))
                 finishedbound = v > low ? v : low;
             if (v > bestvalue) {
                 bestvalue = v;
@@ -92,7 +88,7 @@ int firstlevel(int side) {
                 havebest = true;
                 pvappend(line, child, m);
                 if (bestvalue > alpha) alpha = bestvalue >= beta ? beta - 1 : bestvalue;
-            } else if (havebest && bestvalue == -10000 && sameroot(m, best)) {
+            } else if (havebest && bestvalue == -10000 && equalmoves(m, best)) {
                 // Mated whatever it plays, so far: the move that stands
                 // from before shows its own line of this iteration, not
                 // one left from an iteration before.
@@ -165,7 +161,7 @@ int firstlevel(int side) {
 
     const pvlist* played = &line;
     if (cut) {
-        const bool better = proved.set && (!finished.set || sameroot(proved.m, finished.m) ||
+        const bool better = proved.set && (!finished.set || equalmoves(proved.m, finished.m) ||
                                            proved.value > finishedbound);
         const choice* c = better ? &proved : (finished.set ? &finished : nullptr);
         if (c) {
@@ -179,13 +175,7 @@ int firstlevel(int side) {
             bestvalue = best.score;
         }
     }
-    const bool hopeless = bestvalue <= -800;
-    resigncounter = hopeless ? resigncounter + 1 : 0;
-    if (reportend) {
-        const searchend end = {maxdepth,           searchedmoves,   bestvalue, hopeless,
-                               resigncounter == 3, stopsearch != 0, played};
-        reportend(end);
-    }
+    endsearch(maxdepth, searchedmoves, bestvalue, played);
     if (!havebest) {
         // Every move loses to a forced mate: play the first one.
         best = root.moves[0];

@@ -116,11 +116,11 @@ int search(int mover, int depth, int alpha, int beta, pvlist& pv, bool unrepeate
             if (const transentry* e = transprobe(depth, c)) {
                 valued = true;
                 v = e->value;
-                if (e->bound == 2 && e->value > alpha)
+                if (e->bound == translower && e->value > alpha)
                     alpha = e->value;
-                else if (e->bound == 1 && e->value < upper)
+                else if (e->bound == transupper && e->value < upper)
                     upper = e->value;
-                else if (e->bound == 0)
+                else if (e->bound == transexact)
                     exact = true;
             }
             if (!exact && alpha < upper) {

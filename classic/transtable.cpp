@@ -18,7 +18,7 @@ bool cleardue = false;
 void cleartable() {
     for (transentry& e : transtable) {
         e.depth = -100;
-        e.bound = 99;
+        e.bound = transcleared;
     }
     cleardue = false;
 }

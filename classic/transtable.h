@@ -9,12 +9,16 @@
 
 namespace tchess {
 
+// What an entry's value says of the position's: Classic's codes, which
+// are not Strong's (strong::bound).
+enum transbound : uint8_t { transexact = 0, transupper = 1, translower = 2, transcleared = 99 };
+
 struct transentry {
     int32_t key;   // hashkey[1] of the stored position
     int32_t value; // exact, or one past the bound it stands for
     int16_t depth; // -100 when cleared
     int8_t mover;
-    uint8_t bound; // 0 exact, 1 upper, 2 lower, 99 cleared
+    uint8_t bound; // a transbound
 };
 static_assert(sizeof(transentry) == 12);
 
@@ -61,13 +65,13 @@ inline void transstore(int mover, int depth, int v, int alpha, int beta) {
     e.depth = static_cast<int16_t>(depth);
     e.key = board.flags.hashkey[1];
     if (v <= alpha) {
-        e.bound = 1;
+        e.bound = transupper;
         e.value = v + 1;
     } else if (v < beta) {
-        e.bound = 0;
+        e.bound = transexact;
         e.value = v;
     } else {
-        e.bound = 2;
+        e.bound = translower;
         e.value = v - 1;
     }
 }

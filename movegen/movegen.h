@@ -18,10 +18,6 @@ namespace tchess {
 // they are, and are aged by a 4-bit unsigned shift.
 extern uint32_t movehist[64][64];
 
-inline constexpr int sq64(int s) {
-    return (s & 7) + ((s & 0x70) >> 1);
-}
-
 void addmove(int side, move& m, movelist& ml);
 
 // Appends every legal move of `side` to `ml` (not cleared first), then

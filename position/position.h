@@ -20,6 +20,10 @@ constexpr int piecevalue[7] = {0, 100, 300, 320, 500, 900, 10000};
 inline constexpr bool onboard(int s) {
     return (s & 0x88) == 0;
 }
+// The square's number 0..63 (a1 0, h8 63), for tables of the 64 squares.
+inline constexpr int sq64(int s) {
+    return (s & 7) + ((s & 0x70) >> 1);
+}
 inline constexpr int forward(int side) {
     return side == white ? 16 : -16;
 }

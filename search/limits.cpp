@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "movegen/attack.h"
 #include "search/lines.h"
 
 namespace tchess {
@@ -52,6 +53,20 @@ void freshlimits() {
     stopsearch = 0;
     nextpoll = pollinterval;
     progress = searchprogress{};
+}
+
+void endsearch(int depth, int searched, int value, const pvlist* pv) {
+    const bool hopeless = value <= hopelessvalue;
+    resigncounter = hopeless ? resigncounter + 1 : 0;
+    if (reportend) {
+        const searchend end = {depth,           searched, value, hopeless, resigncounter == 3,
+                               stopsearch != 0, pv};
+        reportend(end);
+    }
+}
+
+int nomovevalue(int side, int matedvalue) {
+    return incheck(side, piecetable[side][0]) ? matedvalue : 0;
 }
 
 void pollsearch() {

@@ -93,6 +93,17 @@ void startclock();
 // Hopeless searches running (see searchend), the count both styles keep
 // for resigning.
 extern int resigncounter;
+// A search whose value is at or below this is hopeless.
+constexpr int hopelessvalue = -800;
+
+// The end of every search of either style: counts it in resigncounter and
+// tells reportend, with `pv` the line of the move played.
+void endsearch(int depth, int searched, int value, const pvlist* pv);
+
+// The value of a position where `side` has no legal move: `matedvalue`,
+// the style's value of being checkmated, when its king is attacked; 0, a
+// stalemate, when it is not.
+int nomovevalue(int side, int matedvalue);
 
 // Milliseconds since the current search began.
 int64_t searchms();

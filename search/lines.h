@@ -20,4 +20,10 @@ inline bool nomove(const move& m) {
     return m.from < 0;
 }
 
+// The same move: promotions of one pawn to the same square are different
+// moves.
+inline bool equalmoves(const move& a, const move& b) {
+    return a.from == b.from && a.to == b.to && a.special == b.special;
+}
+
 } // namespace tchess

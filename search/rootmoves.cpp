@@ -1,15 +1,15 @@
 #include "search/rootmoves.h"
 
+#include "search/lines.h"
+
 namespace tchess {
 
 rootmovelist searchmoves;
 
 bool rootallowed(const move& m) {
     if (searchmoves.count == 0) return true;
-    for (int i = 0; i < searchmoves.count; i++) {
-        const move& a = searchmoves.moves[i];
-        if (a.from == m.from && a.to == m.to && a.special == m.special) return true;
-    }
+    for (int i = 0; i < searchmoves.count; i++)
+        if (equalmoves(searchmoves.moves[i], m)) return true;
     return false;
 }
 

@@ -30,10 +30,6 @@ inline int count(uint64_t x) {
     return n;
 }
 
-inline int bit64(int s) {
-    return (s & 7) | ((s & 0x70) >> 1);
-}
-
 } // namespace
 
 activityscore activity(int side) {
@@ -47,16 +43,16 @@ activityscore activity(int side) {
     for (int k = 8; k < 16; k++) {
         const int s = piecetable[opp][k];
         if (s < 0 || b[s].piece != pawn) continue;
-        if (onboard(s + back - 1)) guarded |= uint64_t{1} << bit64(s + back - 1);
-        if (onboard(s + back + 1)) guarded |= uint64_t{1} << bit64(s + back + 1);
+        if (onboard(s + back - 1)) guarded |= uint64_t{1} << sq64(s + back - 1);
+        if (onboard(s + back + 1)) guarded |= uint64_t{1} << sq64(s + back + 1);
     }
     uint64_t own = 0;
     for (int k = 0; k < 16; k++)
-        if (piecetable[side][k] >= 0) own |= uint64_t{1} << bit64(piecetable[side][k]);
+        if (piecetable[side][k] >= 0) own |= uint64_t{1} << sq64(piecetable[side][k]);
     const int theirking = piecetable[opp][0];
-    uint64_t zone = uint64_t{1} << bit64(theirking);
+    uint64_t zone = uint64_t{1} << sq64(theirking);
     for (int d : kingoffsets)
-        if (onboard(theirking + d)) zone |= uint64_t{1} << bit64(theirking + d);
+        if (onboard(theirking + d)) zone |= uint64_t{1} << sq64(theirking + d);
 
     int units = 0, attackers = 0;
     bool queen_ = false;
@@ -69,19 +65,19 @@ activityscore activity(int side) {
         if (t == knight) {
             for (int d : knightoffsets) {
                 const int to = s + d;
-                if (onboard(to)) reached |= uint64_t{1} << bit64(to);
+                if (onboard(to)) reached |= uint64_t{1} << sq64(to);
             }
         } else {
             if (t != rook)
                 for (int d : diagonals)
                     for (int to = s + d; onboard(to); to += d) {
-                        reached |= uint64_t{1} << bit64(to);
+                        reached |= uint64_t{1} << sq64(to);
                         if (b[to].piece) break;
                     }
             if (t != bishop)
                 for (int d : straights)
                     for (int to = s + d; onboard(to); to += d) {
-                        reached |= uint64_t{1} << bit64(to);
+                        reached |= uint64_t{1} << sq64(to);
                         if (b[to].piece) break;
                     }
         }

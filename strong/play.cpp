@@ -92,18 +92,11 @@ int strongbestmove(int side) {
     pvlist line;
     if (root.last < 0 || !engine) {
         // Without a searcher (no memory) the first legal move is played.
-        const bool mated = root.last < 0 && incheck(side, piecetable[side][0]);
-        const int value = root.last < 0 ? (mated ? -mate : 0) : 0;
+        const int value = root.last < 0 ? nomovevalue(side, -mate) : 0;
         bmove = root.last < 0 ? emptymove : root.moves[0];
         bmove.score = value;
         if (root.last >= 0) toline(line, &bmove, 1);
-        const bool hopeless = value <= -800;
-        resigncounter = hopeless ? resigncounter + 1 : 0;
-        if (reportend) {
-            const searchend end = {0,    0, value, hopeless, resigncounter == 3, stopsearch != 0,
-                                   &line};
-            reportend(end);
-        }
+        endsearch(0, 0, value, &line);
         return value;
     }
 
@@ -237,13 +230,7 @@ int strongbestmove(int side) {
         }
     }
 
-    const bool hopeless = value <= -800;
-    resigncounter = hopeless ? resigncounter + 1 : 0;
-    if (reportend) {
-        const searchend end = {completed,          s.rootmoves,     value, hopeless,
-                               resigncounter == 3, stopsearch != 0, &line};
-        reportend(end);
-    }
+    endsearch(completed, s.rootmoves, value, &line);
     bmove = s.rootbest;
     bmove.score = value;
     return value;

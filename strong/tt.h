@@ -31,7 +31,7 @@ enum bound : uint8_t { boundnone = 0, boundupper = 1, boundlower = 2, boundexact
 // for castling (a Chess960 king may castle to a square it could step to).
 using packedmove = uint16_t;
 inline packedmove packmove(const move& m) {
-    const int from = (m.from & 7) + ((m.from & 0x70) >> 1), to = (m.to & 7) + ((m.to & 0x70) >> 1);
+    const int from = sq64(m.from), to = sq64(m.to);
     const int promo = m.special > 0 ? m.special - 1 : m.special == castling ? 5 : 0; // 1..4 N..Q
     return static_cast<packedmove>(from | to << 6 | promo << 12);
 }

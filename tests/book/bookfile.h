@@ -15,6 +15,7 @@
 #include "boardcheck.h"
 #include "book/key.h"
 #include "movegen/movegen.h"
+#include "movetext.h"
 
 namespace tchess::testing {
 
@@ -68,17 +69,5 @@ struct scratchfile {
     ~scratchfile() { std::remove(path.c_str()); }
     const char* c_str() const { return path.c_str(); }
 };
-
-// Plays the legal move of `side` with this text; false when there is none.
-inline bool playbytext(int side, const std::string& text) {
-    movelist ml;
-    genmoves(side, ml);
-    for (int i = 0; i <= ml.last; i++)
-        if (movename(ml.moves[i]) == text) {
-            playmove(side, ml.moves[i]);
-            return true;
-        }
-    return false;
-}
 
 } // namespace tchess::testing

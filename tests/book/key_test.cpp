@@ -59,7 +59,7 @@ TEST(BookKey, DocumentedKeysByPlaying) {
         int side = white;
         std::istringstream in(d.moves);
         for (std::string m; in >> m; side = opponent[side])
-            ASSERT_TRUE(playbytext(side, m)) << d.moves << ": " << m;
+            ASSERT_TRUE(playtext(side, m)) << d.moves << ": " << m;
         EXPECT_EQ(bookkey(side), d.key) << d.moves;
     }
 }

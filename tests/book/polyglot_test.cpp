@@ -143,7 +143,7 @@ TEST(PolyglotBook, EveryPositionOfItsGamesIsFound) {
             ASSERT_TRUE(found) << "game " << g + 1 << " ply " << ply << ": " << played;
             EXPECT_EQ(list.ignored, 0) << "game " << g + 1 << " ply " << ply;
             positions++;
-            ASSERT_TRUE(playbytext(side, played));
+            ASSERT_TRUE(playtext(side, played));
         }
     }
     closebook();

@@ -116,5 +116,47 @@ TEST(Limits, SoftLimitEndsTheDeepeningAfterAnIteration) {
     EXPECT_LT(o.iterations, 8);
 }
 
+// Both styles end every search through endsearch: a value at or below -800
+// is hopeless, the count of hopeless searches in a row is kept, and the
+// third of them in a row, not the fourth, resigns; the rest of the report
+// is passed on as given.
+TEST(Limits, EndsearchCountsHopelessSearchesInARow) {
+    struct step {
+        int value;
+        bool stopped;
+        int hopeless, resigns, counter;
+    };
+    const step steps[] = {
+        {-800, false, 1, 0, 1}, {-5000, true, 1, 0, 2}, {-799, false, 0, 0, 0},
+        {-800, false, 1, 0, 1}, {-800, false, 1, 0, 2}, {-801, true, 1, 1, 3},
+        {-900, false, 1, 0, 4}, {0, false, 0, 0, 0},
+    };
+    const int saved = resigncounter;
+    resigncounter = 0;
+    reportend = keepend;
+    pvlist line;
+    int depth = 1;
+    for (const step& c : steps) {
+        stopsearch = c.stopped ? 1 : 0;
+        lastend = searchend{};
+        endsearch(depth, depth + 10, c.value, &line);
+        EXPECT_EQ(lastend.depth, depth);
+        EXPECT_EQ(lastend.searched, depth + 10);
+        EXPECT_EQ(lastend.value, c.value);
+        EXPECT_EQ(lastend.hopeless, c.hopeless) << c.value << " at " << depth;
+        EXPECT_EQ(lastend.resigns, c.resigns) << c.value << " at " << depth;
+        EXPECT_EQ(lastend.stopped, c.stopped ? 1 : 0);
+        EXPECT_EQ(lastend.pv, &line);
+        EXPECT_EQ(resigncounter, c.counter) << c.value << " at " << depth;
+        depth++;
+    }
+    // Without a hook it still counts.
+    reportend = nullptr;
+    endsearch(1, 1, -900, &line);
+    EXPECT_EQ(resigncounter, 1);
+    stopsearch = 0;
+    resigncounter = saved;
+}
+
 } // namespace
 } // namespace tchess

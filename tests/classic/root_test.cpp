@@ -64,16 +64,10 @@ bool playable(int side, const std::vector<std::string>& moves) {
     std::memcpy(pawns, pawnfield, sizeof pawns);
     bool ok = true;
     for (const std::string& text : moves) {
-        const int from = squareat(text.c_str()), to = squareat(text.c_str() + 2);
-        movelist ml;
-        genmoves(side, ml);
-        int i = 0;
-        while (i <= ml.last && !(ml.moves[i].from == from && ml.moves[i].to == to)) i++;
-        if (i > ml.last) {
+        if (!testing::playtext(side, text)) {
             ok = false;
             break;
         }
-        playmove(side, ml.moves[i]);
         side = opponent[side];
     }
     board = b;

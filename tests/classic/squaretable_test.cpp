@@ -6,14 +6,13 @@
 #include "classic/squaretable.h"
 #include "frontend/settings.h"
 #include "movegen/movegen.h"
+#include "movetext.h"
 #include "testutil.h"
 
 namespace tchess {
 namespace {
 
-constexpr int at(const char* name) {
-    return 16 * (name[1] - '1') + (name[0] - 'a');
-}
+using testing::squareat;
 
 const char* const startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -38,7 +37,7 @@ const basecase basecases[] = {
 TEST(SquareTable, BaseValues) {
     testing::freshgame();
     for (const basecase& c : basecases)
-        EXPECT_EQ(oldsv[c.color][c.type][at(c.square)], c.value)
+        EXPECT_EQ(oldsv[c.color][c.type][squareat(c.square)], c.value)
             << "colour " << c.color << " type " << c.type << " on " << c.square;
     for (int type = pawn; type <= king; type++)
         for (int s = 0; s < 128; s++)
@@ -115,18 +114,18 @@ TEST_P(Phase, ChangesInOrderWithinOneCall) {
                     << "colour " << color << " square " << s;
             }
     // The endgame king is drawn to the centre; the opening king to a corner.
-    EXPECT_EQ(oldsv[white][king][at("a1")], c.kingtoend ? 1 : 12);
-    EXPECT_EQ(oldsv[white][king][at("d4")], c.kingtoend ? 20 : 0);
-    EXPECT_EQ(oldsv[black][king][at("e5")], c.kingtoend ? 20 : 0);
-    EXPECT_EQ(oldsv[black][king][at("h8")], c.kingtoend ? 1 : 12);
+    EXPECT_EQ(oldsv[white][king][squareat("a1")], c.kingtoend ? 1 : 12);
+    EXPECT_EQ(oldsv[white][king][squareat("d4")], c.kingtoend ? 20 : 0);
+    EXPECT_EQ(oldsv[black][king][squareat("e5")], c.kingtoend ? 20 : 0);
+    EXPECT_EQ(oldsv[black][king][squareat("h8")], c.kingtoend ? 1 : 12);
     // The minor pieces pay for staying at home only while the opening lasts.
     const int home = c.after == 0 ? -5 : 0;
     for (const char* sq : {"b1", "g1"})
-        EXPECT_EQ(sv[white][knight][at(sq)],
-                  oldsv[white][knight][at(sq)] + home + minefield[white][at(sq)]);
+        EXPECT_EQ(sv[white][knight][squareat(sq)],
+                  oldsv[white][knight][squareat(sq)] + home + minefield[white][squareat(sq)]);
     for (const char* sq : {"c8", "f8"})
-        EXPECT_EQ(sv[black][bishop][at(sq)],
-                  oldsv[black][bishop][at(sq)] + home + minefield[black][at(sq)]);
+        EXPECT_EQ(sv[black][bishop][squareat(sq)],
+                  oldsv[black][bishop][squareat(sq)] + home + minefield[black][squareat(sq)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(SquareTable, Phase, ::testing::ValuesIn(phasecases),
@@ -142,8 +141,8 @@ TEST(SquareTable, QueensDoubleOnceAndNewGameRestoresTheOpening) {
     board.flags.ply = 41;
     updatesquaretable();
     EXPECT_EQ(gamestate, 1);
-    EXPECT_EQ(oldsv[white][queen][at("d4")], 2 * base[white][queen][at("d4")]);
-    EXPECT_EQ(oldsv[black][queen][at("e5")], 2 * base[black][queen][at("e5")]);
+    EXPECT_EQ(oldsv[white][queen][squareat("d4")], 2 * base[white][queen][squareat("d4")]);
+    EXPECT_EQ(oldsv[black][queen][squareat("e5")], 2 * base[black][queen][squareat("e5")]);
 
     initgame();
     EXPECT_EQ(gamestate, 0);
@@ -181,7 +180,7 @@ TEST(SquareTable, MineField) {
         testing::setup(c.fen);
         compplayer = black;
         updatesquaretable();
-        EXPECT_EQ(minefield[c.color][at(c.square)], c.value)
+        EXPECT_EQ(minefield[c.color][squareat(c.square)], c.value)
             << c.fen << " colour " << c.color << " on " << c.square;
     }
 }

@@ -88,10 +88,6 @@ std::string name(const move& m) {
     return t;
 }
 
-bool same(const move& a, const move& b) {
-    return a.from == b.from && a.to == b.to && a.special == b.special;
-}
-
 // Stops in the middle of every root move of a pass and after each: what
 // must stand.
 int stopinside(const pass& finished, const pass& failed, const pass& p, int64_t from) {
@@ -113,13 +109,13 @@ int stopinside(const pass& finished, const pass& failed, const pass& p, int64_t 
                                   ": " + name(bmove);
         EXPECT_EQ(nodes, stopat) << where;
         EXPECT_EQ(lastend.stopped, 1) << where;
-        EXPECT_TRUE(same(endmove, bmove)) << where << ": the line reported is another's";
+        EXPECT_TRUE(equalmoves(endmove, bmove)) << where << ": the line reported is another's";
         EXPECT_EQ(lastend.value, bmove.score) << where;
         if (&p == &failed) {
             // Nothing in a failed pass is more than a bound.
-            EXPECT_TRUE(same(bmove, finished.first)) << where;
+            EXPECT_TRUE(equalmoves(bmove, finished.first)) << where;
             EXPECT_EQ(bmove.score, finished.value) << where;
-        } else if (same(bmove, finished.first)) {
+        } else if (equalmoves(bmove, finished.first)) {
             // With its own value from the repeat once that is exact.
             if (bmove.score != finished.value) { EXPECT_LT(bmove.score, repeatbeta) << where; }
         } else {
@@ -142,7 +138,7 @@ TEST(Stop, InsideAFailedLowIterationPlaysTheLastFinishedMove) {
         ASSERT_EQ(failed.depth, finished.depth + 1);
         ASSERT_EQ(failed.boundary.size(), repeat.boundary.size());
         failedlow++;
-        if (!same(failed.first, finished.first)) misleading++;
+        if (!equalmoves(failed.first, finished.first)) misleading++;
         stops += stopinside(finished, failed, failed, finished.nodes);
         stops += stopinside(finished, failed, repeat, failed.nodes);
     }

@@ -36,13 +36,7 @@ std::string contents(const std::string& path) {
 // refuses one.
 std::string readback(const std::string& path) {
     const std::string command = std::string(pgnextract) + " -Wuci --notags -s " + path + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return "";
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    pclose(p);
-    return out;
+    return commandoutput(command);
 }
 
 TEST(Help, ListsTheCommands) {

@@ -131,12 +131,6 @@ class MultiPV(Refereed):
                     self.assertEqual([l["multipv"] for l in lines], list(range(1, len(legal) + 1)))
                 self.assertIn(best, legal)
 
-    def test_one_line_says_no_rank(self):
-        infos, best = search([("MultiPV", 1)], MIDDLEGAME, "go depth 5")
-        self.assertTrue(any(" pv " in l for l in infos))
-        self.assertFalse(any(" multipv " in l for l in infos), infos)
-        self.assertIn(best, self.referee.legal(MIDDLEGAME))
-
     def test_out_of_range_is_refused_and_the_setting_kept(self):
         for value in ("0", "257", "three", "-1"):
             with self.subTest(value=value):
@@ -144,11 +138,23 @@ class MultiPV(Refereed):
                 self.assertIn("info string MultiPV takes 1 to 256, not %s" % value, infos)
                 self.assertEqual([l["multipv"] for l in bydepth(infos)[3]], [1, 2])
 
-    def test_classic_says_it_shows_one_line(self):
-        infos, best = search([("MultiPV", 3)], START, "go depth 3", style="classic")
-        self.assertIn("info string MultiPV needs the Strong style: one line is shown", infos)
-        self.assertFalse(any(" multipv " in l for l in infos), infos)
-        self.assertIn(best, self.referee.legal(START))
+    # One line shown, asked for or not: Classic shows one whatever is
+    # asked, and says so. The line names no rank.
+    ONELINE = [
+        ("strong", 1, MIDDLEGAME, "go depth 5", None),
+        ("classic", 3, START, "go depth 3",
+         "info string MultiPV needs the Strong style: one line is shown"),
+    ]
+
+    def test_one_line_shown_says_no_rank(self):
+        for style, asked, fen, go, said in self.ONELINE:
+            with self.subTest(style=style, asked=asked):
+                infos, best = search([("MultiPV", asked)], fen, go, style=style)
+                if said:
+                    self.assertIn(said, infos)
+                self.assertTrue(any(" pv " in l for l in infos))
+                self.assertFalse(any(" multipv " in l for l in infos), infos)
+                self.assertIn(best, self.referee.legal(fen))
 
 
 class SearchMoves(Refereed):

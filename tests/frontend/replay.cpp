@@ -5,6 +5,7 @@
 
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
+#include "movetext.h"
 #include "search/repetition.h"
 #include "testutil.h"
 
@@ -17,21 +18,6 @@ std::string text(const move& m) {
                      char('1' + m.to / 16)};
     if (m.special >= knight) s += " PNBRQK"[m.special];
     return s;
-}
-
-int piecenamed(char c) {
-    switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'N':
-        return knight;
-    case 'B':
-        return bishop;
-    case 'R':
-        return rook;
-    case 'Q':
-        return queen;
-    default:
-        return 0;
-    }
 }
 
 // The squares alone, as the engine's position keys see them.
@@ -74,24 +60,14 @@ replay::replay() : tomove(white) {
 }
 
 bool replay::play(const std::string& t) {
-    if (t.size() < 4 || t.size() > 5) return false;
-    const int from = (t[0] - 'a') + 16 * (t[1] - '1'), to = (t[2] - 'a') + 16 * (t[3] - '1');
-    const int piece = t.size() == 5 ? piecenamed(t[4]) : queen;
-    if (piece == 0) return false;
-    movelist ml;
-    genmoves(tomove, ml);
-    for (int i = 0; i <= ml.last; i++) {
-        const move& m = ml.moves[i];
-        if (m.from != from || m.to != to) continue;
-        if (m.special >= knight ? m.special != piece : t.size() == 5) continue;
-        const int p = board.flags.ply;
-        oldmoves[p] = m;
-        flaglist[p] = board.flags;
-        playmove(tomove, m);
-        tomove = opponent[tomove];
-        return true;
-    }
-    return false;
+    const move m = textmove(tomove, t);
+    if (m.from < 0) return false;
+    const int p = board.flags.ply;
+    oldmoves[p] = m;
+    flaglist[p] = board.flags;
+    playmove(tomove, m);
+    tomove = opponent[tomove];
+    return true;
 }
 
 std::vector<std::string> replay::legal() const {

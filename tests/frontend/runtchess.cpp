@@ -60,20 +60,6 @@ void nonblocking(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// Everything available on `fd` is appended; false once it is closed.
-bool drain(int fd, std::string& into) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            into.append(buffer, static_cast<size_t>(n));
-        else if (n == 0)
-            return false;
-        else
-            return errno == EAGAIN || errno == EINTR;
-    }
-}
-
 std::vector<std::string> pieces(const std::string& script, bool bylines) {
     std::vector<std::string> out;
     if (!bylines) {
@@ -157,16 +143,12 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
     auto nextwrite = clock::now() + pausetime;
     size_t piece = 0, offset = 0;
     enum { towrite, waiting, interrupted } stage = options.interrupt ? waiting : towrite;
-    bool outopen = true, erropen = true;
     const auto deadline =
         clock::now() + std::chrono::milliseconds(static_cast<long>(options.timeout * 1000));
 
     int idlechecks = 0; // polls in a row that found it waiting for input
-    while (outopen || erropen) {
-        if (!r.timedout && clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            r.timedout = true;
-        }
+    bool writing = false;
+    const auto before = [&]() -> pollfd {
         if (tochild >= 0 && piece == script_pieces.size() && !options.closeearly)
             idlechecks = waitingforinput(pid) ? idlechecks + 1 : 0;
         // Two looks apart, so that a read the last write is about to wake
@@ -185,50 +167,30 @@ runresult runtchess(const std::vector<std::string>& args, const std::string& scr
                    waitingforinput(pid)) {
             stage = towrite;
         }
-
-        pollfd fds[3];
-        int n = 0;
-        if (outopen) fds[n++] = {out[0], POLLIN, 0};
-        if (erropen) fds[n++] = {err[0], POLLIN, 0};
-        const bool writing = tochild >= 0 && stage == towrite && piece < script_pieces.size() &&
-                             (options.pause <= 0 || clock::now() >= nextwrite);
-        if (writing) fds[n++] = {tochild, POLLOUT, 0};
-        poll(fds, static_cast<nfds_t>(n), 5);
-
-        if (outopen) outopen = drain(out[0], r.out);
-        if (erropen) erropen = drain(err[0], r.err);
-        if (writing) {
-            const std::string& p = script_pieces[piece];
-            const ssize_t w = write(tochild, p.data() + offset, p.size() - offset);
-            if (w > 0)
-                offset += static_cast<size_t>(w);
-            else if (w < 0 && errno == EPIPE)
-                piece = script_pieces.size();
-            if (piece < script_pieces.size() && offset == p.size()) {
-                piece++;
-                offset = 0;
-                // No interrupt after the last line: the process may still
-                // look blocked in the read that is about to return it.
-                if (options.interrupt && piece < script_pieces.size()) stage = waiting;
-                nextwrite = clock::now() + pausetime;
-            }
+        writing = tochild >= 0 && stage == towrite && piece < script_pieces.size() &&
+                  (options.pause <= 0 || clock::now() >= nextwrite);
+        return {writing ? tochild : -1, POLLOUT, 0};
+    };
+    const auto after = [&]() {
+        if (!writing) return;
+        const std::string& p = script_pieces[piece];
+        const ssize_t w = write(tochild, p.data() + offset, p.size() - offset);
+        if (w > 0)
+            offset += static_cast<size_t>(w);
+        else if (w < 0 && errno == EPIPE)
+            piece = script_pieces.size();
+        if (piece < script_pieces.size() && offset == p.size()) {
+            piece++;
+            offset = 0;
+            // No interrupt after the last line: the process may still
+            // look blocked in the read that is about to return it.
+            if (options.interrupt && piece < script_pieces.size()) stage = waiting;
+            nextwrite = clock::now() + pausetime;
         }
-    }
+    };
+    pumpchild(pid, out[0], err[0], deadline, r, before, after);
     if (tochild >= 0) close(tochild);
-    close(out[0]);
-    close(err[0]);
-
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (!r.timedout && clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            r.timedout = true;
-        }
-        usleep(1000);
-    }
-    r.exited = WIFEXITED(status);
-    if (r.exited) r.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+    reapchild(pid, deadline, r);
     return r;
 }
 

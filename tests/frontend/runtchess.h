@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "childprocess.h"
+
 namespace tchess::testing {
 
 struct runoptions {
@@ -43,13 +45,7 @@ std::string teststyle();
 // counts are not the program's.
 bool strongrun();
 
-struct runresult {
-    std::string out;
-    std::string err;
-    bool exited = false; // ended by exit or return from main
-    int status = -1;     // its exit status, when it exited
-    int signal = 0;      // the signal that killed it, otherwise
-    bool timedout = false;
+struct runresult : childrun {
     int interrupts = 0; // SIGINTs delivered while it waited for input
 };
 

@@ -115,12 +115,8 @@ TEST(Choice, ABadCommandLineValueEndsTheProgram) {
 
 // The nodes of the bench's first position (the initial one) at depth 4.
 long long benchnodes(const std::string& style) {
-    FILE* pipe = popen((std::string(TCHESS_BENCH) + " --style=" + style + " 4").c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[256] = "";
-    const bool got = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-    pclose(pipe);
-    return got ? field(buffer, "nodes") : -1;
+    const std::string out = commandoutput(std::string(TCHESS_BENCH) + " --style=" + style + " 4");
+    return out.empty() ? -1 : field(out.substr(0, out.find('\n')), "nodes");
 }
 
 struct ucicase {

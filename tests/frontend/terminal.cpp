@@ -21,23 +21,6 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-// Everything waiting on `fd` is appended (when `into` is given); false
-// once it is closed.
-bool drain(int fd, std::string* into) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            if (into) into->append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            return false;
-        } else {
-            // A terminal whose other side has gone reads as EIO.
-            return errno == EAGAIN || errno == EINTR;
-        }
-    }
-}
-
 } // namespace
 
 runresult runatterminal(const std::vector<std::string>& args, const std::string& typed,
@@ -85,12 +68,7 @@ runresult runatterminal(const std::vector<std::string>& args, const std::string&
         clock::now() + std::chrono::milliseconds(static_cast<long>(timeout * 1000));
     size_t written = 0;
     auto nextline = clock::now();
-    bool outopen = true, erropen = true;
-    while (outopen || erropen) {
-        if (!r.timedout && clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            r.timedout = true;
-        }
+    const auto before = [&]() -> pollfd {
         if (written < typed.size() && clock::now() >= nextline) {
             // Up to the end of the next line when pausing, else all of it.
             size_t end = typed.size();
@@ -104,26 +82,13 @@ runresult runatterminal(const std::vector<std::string>& args, const std::string&
                 nextline =
                     clock::now() + std::chrono::milliseconds(static_cast<long>(pause * 1000));
         }
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {master, POLLIN, 0}};
-        poll(fds, 3, 5);
-        if (outopen) outopen = drain(out[0], &r.out);
-        if (erropen) erropen = drain(err[0], &r.err);
-        drain(master, nullptr);
-    }
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (!r.timedout && clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            r.timedout = true;
-        }
-        usleep(1000);
-    }
+        return {master, POLLIN, 0};
+    };
+    // What the program writes to its terminal is read and dropped, so that
+    // the terminal never fills.
+    pumpchild(pid, out[0], err[0], deadline, r, before, [&] { drain(master, nullptr); });
+    reapchild(pid, deadline, r);
     close(master);
-    r.exited = WIFEXITED(status);
-    if (r.exited) r.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
     return r;
 }
 

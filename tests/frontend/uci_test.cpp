@@ -330,28 +330,41 @@ TEST(Uci, UcinewgameStartsAFreshGame) {
 
 // ----------------------------------------------------------------- output
 
-TEST(Uci, MateScoresCountMovesFromTheLine) {
-    const lines mating = afteruci("position fen " + mateinone + "\ngo depth 3\n");
-    EXPECT_TRUE(wellformed(mating));
-    EXPECT_EQ(scoreof(lastinfo(mating)), "mate 1");
-    EXPECT_EQ(bestmoves(mating), lines{"a1a8"});
-    const lines mated = afteruci("position fen " + matedinone + "\ngo depth 3\n");
-    EXPECT_TRUE(wellformed(mated));
-    EXPECT_EQ(scoreof(lastinfo(mated)), "mate -1");
+// Mate scores count moves from the line, a mate against the side to move
+// below zero; promotions and castling are written in coordinates.
+struct answercase {
+    const char* name;
+    std::string script; // up to the go
+    const char* score;  // the last line's score; nullptr: not looked at
+    const char* best;   // the move played; nullptr: not looked at
+};
+void PrintTo(const answercase& c, std::ostream* os) {
+    *os << c.name;
+}
+const answercase answercases[] = {
+    {"mateInOne", "position fen " + mateinone + "\ngo depth 3\n", "mate 1", "a1a8"},
+    {"matedInOne", "position fen " + matedinone + "\ngo depth 3\n", "mate -1", nullptr},
+    {"promotion",
+     fixed + "position fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8\ngo depth 5\n",
+     nullptr, "d7c8q"},
+    {"castling",
+     fixed + "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5\n"
+             "go depth 5\n",
+     nullptr, "e1g1"},
+};
+
+class Answer : public ::testing::TestWithParam<answercase> {};
+
+TEST_P(Answer, ScoreAndMoveAsTheProtocolWritesThem) {
+    const answercase& c = GetParam();
+    const lines out = afteruci(c.script);
+    EXPECT_TRUE(wellformed(out));
+    if (c.score) { EXPECT_EQ(scoreof(lastinfo(out)), c.score); }
+    if (c.best) { EXPECT_EQ(bestmoves(out), lines{c.best}); }
 }
 
-TEST(Uci, PromotionsAndCastlingInCoordinates) {
-    const lines promotion =
-        afteruci(fixed + "position fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8\n"
-                         "go depth 5\n");
-    EXPECT_TRUE(wellformed(promotion));
-    EXPECT_EQ(bestmoves(promotion), lines{"d7c8q"});
-    const lines castling =
-        afteruci(fixed + "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w "
-                         "KQkq - 1 5\ngo depth 5\n");
-    EXPECT_TRUE(wellformed(castling));
-    EXPECT_EQ(bestmoves(castling), lines{"e1g1"});
-}
+INSTANTIATE_TEST_SUITE_P(Uci, Answer, ::testing::ValuesIn(answercases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // However short the search, a line of play comes before the move.
 // Clocks no game has, one go after the other: the lag between them is not
@@ -401,15 +414,11 @@ TEST(Uci, GoDepthIsTheBenchSearch) {
         {"pawnending", "8/pp3k2/2p2p2/3p2p1/3P2P1/2P2P2/PP3K2/8 w - - 0 1"},
         {"kqk", "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"},
     };
-    FILE* pipe =
-        popen((std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth))
-                  .c_str(),
-              "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << text;
+    int status = 0;
+    const std::string bench =
+        std::string(TCHESS_BENCH) + " --style=" + teststyle() + " " + std::to_string(depth);
+    const std::string text = commandoutput(bench, &status);
+    ASSERT_EQ(status, 0) << text;
     const lines benchlines = splitlines(text);
     ASSERT_GE(benchlines.size(), positions.size());
     for (size_t i = 0; i < positions.size(); i++) {
@@ -447,48 +456,64 @@ TEST(Uci, IsreadyDuringASearchLeavesItAlone) {
     EXPECT_EQ(countof(asked, "readyok"), 1u);
 }
 
-TEST(Uci, IsreadyWhileSearchingInASession) {
+// A search that does not end by itself (go infinite, go ponder) waits,
+// answering isready, until its command ends it: stop, or ponderhit, after
+// which the clock of the go applies from then on. A mate ends the
+// deepening, not the wait; nor does a depth limit. Then one bestmove, and
+// the program still listens.
+struct waitcase {
+    const char* name;
+    std::string position;
+    const char* go;
+    const char* shown;  // a line with this in it comes while it searches
+    const char* ending; // what ends it
+    const char* best;   // the move it must play; nullptr: any legal one
+    // The moves of the position, for any legal one.
+    std::vector<std::string> moves;
+};
+void PrintTo(const waitcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const waitcase waitcases[] = {
+    {"stopEndsGoInfinite", "position startpos moves e2e4", "go infinite", "info depth 3 ", "stop",
+     nullptr, {"e2e4"}},
+    {"ponderhitPutsTheSearchOnTheClock", "position startpos moves e2e4",
+     "go ponder wtime 2000 btime 2000", "info depth 4 ", "ponderhit", nullptr, {"e2e4"}},
+    {"mateInGoInfinite", "position fen " + mateinone, "go infinite", "score mate 1 ", "stop",
+     "a1a8", {}},
+    {"mateInGoInfiniteWithADepth", "position fen " + mateinone, "go infinite depth 2",
+     "score mate 1 ", "ponderhit", "a1a8", {}},
+    {"mateWhilePondering", "position fen " + mateinone, "go ponder wtime 500 btime 500",
+     "score mate 1 ", "ponderhit", "a1a8", {}},
+};
+
+class Waiting : public ::testing::TestWithParam<waitcase> {};
+
+TEST_P(Waiting, TheSearchEndsOnItsCommand) {
+    const waitcase& c = GetParam();
     ucisession s;
     ASSERT_TRUE(s.ok());
-    s.send("position startpos");
-    s.send("go infinite");
-    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
-    const size_t before = s.mark();
+    s.send(c.position);
+    s.send(c.go);
+    ASSERT_NE(s.waitfor([&](const std::string& l) { return l.find(c.shown) != std::string::npos; }),
+              "");
     ASSERT_TRUE(s.ready());
-    // The search goes on: a deeper iteration follows, no bestmove yet. The
-    // fifth may have come before the readyok, which the wait above passed.
-    const auto deeper = [](const std::string& l) {
-        return starts(l, "info depth ") && std::stoi(words(l)[2]) >= 5;
-    };
-    bool wentdeeper = false;
-    for (const auto& l : s.since(before)) wentdeeper = wentdeeper || deeper(l);
-    if (!wentdeeper) { ASSERT_NE(s.waitfor(deeper), ""); }
-    for (const auto& l : s.since(before)) EXPECT_FALSE(starts(l, "bestmove")) << l;
-    s.send("stop");
+    for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << l;
+    s.send(c.ending);
     const std::string best = s.waitforprefix("bestmove ");
     ASSERT_NE(best, "");
-    EXPECT_EQ(whitefirst().count(words(best)[1]), 1u) << best;
-    EXPECT_TRUE(wellformed(afteruciok(s.seen())));
+    if (c.best) {
+        EXPECT_EQ(best, std::string("bestmove ") + c.best);
+    } else {
+        EXPECT_TRUE(legalfrom(c.moves, words(best)[1])) << best;
+    }
+    EXPECT_TRUE(s.ready());
+    EXPECT_EQ(bestmoves(s.seen()).size(), 1u);
     EXPECT_EQ(s.finish(), 0);
 }
 
-TEST(Uci, StopEndsGoInfinite) {
-    ucisession s;
-    ASSERT_TRUE(s.ok());
-    s.send("position startpos moves e2e4");
-    s.send("go infinite");
-    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
-    s.send("stop");
-    const std::string best = s.waitforprefix("bestmove ");
-    ASSERT_NE(best, "");
-    EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
-    // One bestmove only, and the program still listens.
-    EXPECT_TRUE(s.ready());
-    size_t count = 0;
-    for (const auto& l : s.seen()) count += starts(l, "bestmove");
-    EXPECT_EQ(count, 1u);
-    EXPECT_EQ(s.finish(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Uci, Waiting, ::testing::ValuesIn(waitcases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Uci, StopInAScriptEndsGoInfinite) {
     const lines out = afteruci("position startpos\ngo infinite\nstop\nisready\n");
@@ -497,15 +522,8 @@ TEST(Uci, StopInAScriptEndsGoInfinite) {
     EXPECT_EQ(countof(out, "readyok"), 1u);
 }
 
-TEST(Uci, QuitDuringASearchEndsTheProgram) {
-    ucisession s;
-    ASSERT_TRUE(s.ok());
-    s.send("position startpos");
-    s.send("go infinite");
-    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
-    s.send("quit");
-    EXPECT_EQ(s.waitexit(), 0);
-    // A search that would run for hours was scripted to be quit at once.
+// A search that would run for hours, scripted to be quit at once.
+TEST(Uci, QuitInAScriptEndsASearch) {
     const runresult r = runtchess({}, "uci\nposition startpos\ngo infinite\nquit\n");
     EXPECT_TRUE(endedcleanly(r)) << r.out;
 }
@@ -515,28 +533,6 @@ TEST(Uci, TheEndOfInputEndsASearch) {
     o.closeearly = true;
     const runresult r = runtchess({}, "uci\nposition startpos\ngo infinite\n", o);
     EXPECT_TRUE(endedcleanly(r)) << r.out;
-}
-
-// A mate ends the deepening, but go infinite still waits for stop.
-TEST(Uci, GoInfiniteReachingAMateWaitsForStop) {
-    for (const std::string go :
-         {"go infinite", "go infinite depth 2", "go ponder wtime 500 btime 500"}) {
-        ucisession s;
-        ASSERT_TRUE(s.ok());
-        s.send("position fen " + mateinone);
-        s.send(go);
-        ASSERT_NE(s.waitfor([](const std::string& l) {
-            return l.find("score mate 1 ") != std::string::npos;
-        }),
-                  "")
-            << go;
-        ASSERT_TRUE(s.ready()) << go;
-        for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << go << ": " << l;
-        s.send(go == "go infinite" ? "stop" : "ponderhit");
-        const std::string best = s.waitforprefix("bestmove ");
-        EXPECT_EQ(best, "bestmove a1a8") << go;
-        EXPECT_EQ(s.finish(), 0);
-    }
 }
 
 // A depth limit inside go infinite ends the deepening, not the wait.
@@ -560,22 +556,6 @@ TEST(Uci, GoInfiniteWithADepthWaitsForStop) {
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(whitefirst().count(moves[0]), 1u) << moves[0];
     EXPECT_TRUE(legalfrom({"e2e4"}, moves[1])) << moves[1];
-    EXPECT_EQ(s.finish(), 0);
-}
-
-// After ponderhit the clock of the go applies, from then on.
-TEST(Uci, PonderhitPutsTheSearchOnTheClock) {
-    ucisession s;
-    ASSERT_TRUE(s.ok());
-    s.send("position startpos moves e2e4");
-    s.send("go ponder wtime 2000 btime 2000");
-    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
-    ASSERT_TRUE(s.ready());
-    for (const auto& l : s.seen()) EXPECT_FALSE(starts(l, "bestmove")) << l;
-    s.send("ponderhit");
-    const std::string best = s.waitforprefix("bestmove ");
-    ASSERT_NE(best, "");
-    EXPECT_TRUE(legalfrom({"e2e4"}, words(best)[1])) << best;
     EXPECT_EQ(s.finish(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "runtchess.h"
 #include "textname.h"
@@ -84,19 +85,37 @@ TEST(UciListen, ReadyokDuringASearchWithAPositionWaiting) {
     }
 }
 
-// quit is heard behind a waiting line too.
-TEST(UciListen, QuitBehindAWaitingLineEndsTheProgram) {
+// quit during a search ends the program, heard alone or behind lines
+// that wait: the search under way gives its move; no go behind it runs.
+struct quitcase {
+    const char* name;
+    std::vector<std::string> before; // sent between the go and the quit
+};
+void PrintTo(const quitcase& c, std::ostream* os) {
+    *os << c.name;
+}
+const quitcase quitcases[] = {
+    {"alone", {}},
+    {"behindAWaitingLine", {"position startpos moves e2e4", "go depth 3"}},
+};
+
+class Quit : public ::testing::TestWithParam<quitcase> {};
+
+TEST_P(Quit, DuringASearchEndsTheProgram) {
+    const quitcase& c = GetParam();
     ucisession s;
     ASSERT_TRUE(s.ok());
     s.send("position startpos");
     s.send("go infinite");
-    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
-    s.send("position startpos moves e2e4");
-    s.send("go depth 3");
+    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
+    for (const std::string& line : c.before) s.send(line);
     s.send("quit");
     EXPECT_EQ(s.waitexit(), 0);
-    EXPECT_EQ(bestmoves(s.seen()).size(), 1u); // the search under way; the go never ran
+    EXPECT_EQ(bestmoves(s.seen()).size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(UciListen, Quit, ::testing::ValuesIn(quitcases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ponderhit is heard behind a waiting line: the search goes on on the
 // clock and moves by itself, with no stop.
@@ -254,20 +273,51 @@ TEST(UciListen, ABacklogOfLinesTooLongLeavesTheStopHeard) {
     EXPECT_EQ(bestmoves(out).size(), 1u);
 }
 
-// A command is heard during a search however many blanks it comes with.
-TEST(UciListen, ALongIsreadyIsAnsweredDuringTheSearch) {
+// isready is answered while the search goes on, however many blanks it
+// comes with: a deeper iteration follows, no bestmove until the stop.
+struct readycase {
+    const char* name;
+    std::string isready;
+};
+void PrintTo(const readycase& c, std::ostream* os) {
+    *os << c.name;
+}
+const readycase readycases[] = {
+    {"plain", "isready"},
+    {"withManyBlanks", "isready" + std::string(300, ' ')},
+};
+
+class Ready : public ::testing::TestWithParam<readycase> {};
+
+TEST_P(Ready, AnsweredWhileTheSearchGoesOn) {
+    const readycase& c = GetParam();
     ucisession s;
     ASSERT_TRUE(s.ok());
     s.send("position startpos");
     s.send("go infinite");
-    ASSERT_NE(s.waitforprefix("info depth 3 "), "");
-    s.send("isready" + std::string(300, ' '));
-    ASSERT_EQ(s.waitfor(isreadyok, 30), "readyok");
+    ASSERT_NE(s.waitforprefix("info depth 4 "), "");
+    const size_t before = s.mark();
+    s.send(c.isready);
+    ASSERT_EQ(s.waitfor(isreadyok), "readyok");
+    // The fifth iteration may have come before the readyok, which the
+    // wait above passed.
+    const auto deeper = [](const std::string& l) {
+        return starts(l, "info depth ") && std::stoi(words(l)[2]) >= 5;
+    };
+    bool wentdeeper = false;
+    for (const auto& l : s.since(before)) wentdeeper = wentdeeper || deeper(l);
+    if (!wentdeeper) { ASSERT_NE(s.waitfor(deeper), ""); }
     EXPECT_EQ(bestmoves(afteruciok(s.seen())).size(), 0u); // still searching
     s.send("stop");
-    ASSERT_NE(s.waitforprefix("bestmove "), "");
+    const std::string best = s.waitforprefix("bestmove ");
+    ASSERT_NE(best, "");
+    EXPECT_EQ(whitefirst().count(words(best)[1]), 1u) << best;
+    EXPECT_TRUE(wellformed(afteruciok(s.seen())));
     EXPECT_EQ(s.finish(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(UciListen, Ready, ::testing::ValuesIn(readycases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A limit below the shortest search is the shortest search, and says so.
 TEST(UciListen, LimitsBelowOneAreTheShortestSearch) {

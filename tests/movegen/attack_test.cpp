@@ -8,15 +8,13 @@
 
 #include "boardcheck.h"
 #include "movegen/attack.h"
+#include "movetext.h"
 #include "testutil.h"
 #include "textname.h"
 
 namespace tchess::testing {
 namespace {
 
-int at(const char* text) {
-    return (text[0] - 'a') + 16 * (text[1] - '1');
-}
 int sign(int x) {
     return (x > 0) - (x < 0);
 }
@@ -168,13 +166,14 @@ TEST(Attacks, EdgeCases) {
     };
     for (const auto& c : cases) {
         ASSERT_NE(setup(c.fen), 0);
-        EXPECT_EQ(attacks(at(c.from), at(c.to)), c.expected) << c.fen << " " << c.from << c.to;
+        EXPECT_EQ(attacks(squareat(c.from), squareat(c.to)), c.expected)
+            << c.fen << " " << c.from << c.to;
     }
 }
 
 TEST(Attacks, PawnsEmptySquaresAndKings) {
     ASSERT_NE(setup("4k3/8/8/8/4K3/8/4P3/8 w - - 0 1"), 0);
-    const int pawnsq = at("e2"), emptysq = at("a5"), kingsq = at("e4");
+    const int pawnsq = squareat("e2"), emptysq = squareat("a5"), kingsq = squareat("e4");
     for (int t = 0; t < 128; t++) {
         if (t & 0x88) continue;
         EXPECT_EQ(attacks(pawnsq, t), 0) << sqname(t);
@@ -203,7 +202,7 @@ TEST(InCheck, PawnsAttackForwardAndTheKingItsNeighbours) {
     };
     for (const auto& c : cases) {
         ASSERT_NE(setup(c.fen), 0);
-        EXPECT_EQ(incheck(c.side, at(c.square)), c.expected) << c.fen << " " << c.square;
+        EXPECT_EQ(incheck(c.side, squareat(c.square)), c.expected) << c.fen << " " << c.square;
     }
 }
 
@@ -211,11 +210,11 @@ TEST(InCheck, PawnsAttackForwardAndTheKingItsNeighbours) {
 // pawn index, attacks as a queen; the piece it took attacks nothing more.
 TEST(InCheck, PromotedPawnAttacksAsItsNewPiece) {
     ASSERT_NE(setup("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1"), 0);
-    EXPECT_EQ(incheck(white, at("a1")), 1); // the a8 rook down the a-file
+    EXPECT_EQ(incheck(white, squareat("a1")), 1); // the a8 rook down the a-file
     playmove(white, parsemove("b7a8q"));
-    EXPECT_EQ(incheck(black, at("e8")), 1);
-    EXPECT_EQ(incheck(black, at("h1")), 1); // the long diagonal
-    EXPECT_EQ(incheck(white, at("a1")), 0);
+    EXPECT_EQ(incheck(black, squareat("e8")), 1);
+    EXPECT_EQ(incheck(black, squareat("h1")), 1); // the long diagonal
+    EXPECT_EQ(incheck(white, squareat("a1")), 0);
 }
 
 } // namespace

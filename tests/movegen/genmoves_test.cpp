@@ -14,10 +14,6 @@
 namespace tchess::testing {
 namespace {
 
-int at(const char* text) {
-    return (text[0] - 'a') + 16 * (text[1] - '1');
-}
-
 enum generator { full, captures };
 
 struct edgecase {
@@ -157,25 +153,19 @@ TEST_P(EdgeCase, GivesExactlyTheLegalMoves) {
 INSTANTIATE_TEST_SUITE_P(Positions, EdgeCase, ::testing::ValuesIn(edgecases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-const move* find(const movelist& ml, const char* text) {
-    for (int i = 0; i <= ml.last; i++)
-        if (movename(ml.moves[i]) == text) return &ml.moves[i];
-    return nullptr;
-}
-
 TEST(MoveFields, SpecialMovesAreRecordedAsTheyAreMade) {
     ASSERT_NE(setup("4k3/3p4/8/4P3/8/8/8/R3K3 b Q - 0 1"), 0);
     ASSERT_TRUE(playtext(black, "d7d5"));
     movelist ml;
     genmoves(white, ml);
-    const move* ep = find(ml, "e5d6");
+    const move* ep = findtext(ml, "e5d6");
     ASSERT_NE(ep, nullptr);
     EXPECT_EQ(ep->piece, pawn);
     EXPECT_EQ(ep->index, 12);
     EXPECT_EQ(ep->special, -1);
     EXPECT_EQ(ep->captured, pawn);
-    EXPECT_EQ(ep->capindex, board.squares[at("d5")].index);
-    const move* castle = find(ml, "e1c1");
+    EXPECT_EQ(ep->capindex, board.squares[squareat("d5")].index);
+    const move* castle = findtext(ml, "e1c1");
     ASSERT_NE(castle, nullptr);
     EXPECT_EQ(castle->piece, king);
     EXPECT_TRUE(castle->captured == 0 && castle->capindex == -1 && castle->special == castling);
@@ -185,7 +175,7 @@ TEST(MoveFields, SpecialMovesAreRecordedAsTheyAreMade) {
     genmoves(white, ml);
     int specials = 0;
     for (int i = 0; i <= ml.last; i++)
-        if (ml.moves[i].from == at("a7")) {
+        if (ml.moves[i].from == squareat("a7")) {
             EXPECT_EQ(ml.moves[i].piece, pawn);
             EXPECT_TRUE(ml.moves[i].captured == 0 && ml.moves[i].capindex == -1);
             specials |= 1 << ml.moves[i].special;
@@ -195,7 +185,7 @@ TEST(MoveFields, SpecialMovesAreRecordedAsTheyAreMade) {
     ASSERT_TRUE(playtext(black, "e8e7"));
     ml.last = -1;
     genmoves(white, ml);
-    const move* jump = find(ml, "a8b6");
+    const move* jump = findtext(ml, "a8b6");
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->piece, knight);
     EXPECT_EQ(jump->index, 8); // the a-pawn's index, kept after promotion
@@ -210,7 +200,8 @@ TEST(MoveOrder, CapturesByVictimThenHistoryThenQuietMovesByHistory) {
         uint32_t count;
     } counts[] = {{"c3b4", 50},   {"e3d4", 30}, {"b3d4", 10}, {"g3f4", 7},
                   {"b3a5", 1000}, {"e1f2", 9},  {"e1e2", 5}};
-    for (const auto& c : counts) movehist[sq64(at(c.move + 2))][sq64(at(c.move))] = c.count;
+    for (const auto& c : counts)
+        movehist[sq64(squareat(c.move + 2))][sq64(squareat(c.move))] = c.count;
 
     // c3d4 would open the diagonal from b4 to e1.
     const char* capturesinorder[] = {"c3b4", "a3b4", "e3d4", "b3d4",
@@ -296,7 +287,7 @@ TEST(MoveList, NeverWrittenPastItsEnd) {
 
     // The single-piece generators and addmove itself keep the bound too.
     padded.ml.last = maxmoves - 2;
-    rookmoves(white, padded.ml, at("a8"));
+    rookmoves(white, padded.ml, squareat("a8"));
     EXPECT_EQ(padded.ml.last, maxmoves - 1);
     move extra = padded.ml.moves[0];
     addmove(white, extra, padded.ml);

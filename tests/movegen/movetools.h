@@ -1,5 +1,5 @@
-// Move lists as sets of coordinate text, their order, and moves played by
-// their text, for the move generation tests.
+// Move lists as sets of coordinate text and their order, for the move
+// generation tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "boardcheck.h"
 #include "movegen/movegen.h"
+#include "movetext.h"
 
 namespace tchess::testing {
 
@@ -37,18 +38,6 @@ inline ::testing::AssertionResult inorder(const movelist& ml) {
                    << movename(b) << " (" << b.captured << "," << b.score << ") at " << i;
     }
     return ::testing::AssertionSuccess();
-}
-
-// Plays the legal move of `side` with this text; false when there is none.
-inline bool playtext(int side, const std::string& text) {
-    movelist ml;
-    genmoves(side, ml);
-    for (int i = 0; i <= ml.last; i++)
-        if (movename(ml.moves[i]) == text) {
-            playmove(side, ml.moves[i]);
-            return true;
-        }
-    return false;
 }
 
 } // namespace tchess::testing

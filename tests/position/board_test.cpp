@@ -4,14 +4,11 @@
 #include <set>
 
 #include "boardcheck.h"
+#include "movetext.h"
 #include "testutil.h"
 
 namespace tchess::testing {
 namespace {
-
-int at(const char* text) {
-    return (text[0] - 'a') + 16 * (text[1] - '1');
-}
 
 // The piece lists of the initial position; both colours use the same index.
 struct homeentry {
@@ -33,7 +30,7 @@ TEST(InitBoard, PieceListsAndSquaresFollowTheHomeLayout) {
     freshgame();
     for (const homeentry& e : home) {
         for (int c : {white, black}) {
-            const int s = at(c == white ? e.whitesq : e.blacksq);
+            const int s = squareat(c == white ? e.whitesq : e.blacksq);
             SCOPED_TRACE(sqname(s));
             EXPECT_EQ(piecetable[c][e.index], s);
             EXPECT_EQ(board.squares[s].piece, e.type);
@@ -115,7 +112,7 @@ TEST(InitBoard, AgainAfterMovesKeepsOnlyPlyAndSquareScore) {
     // A capture, a queen move and a king move: material, pawn counts, keys,
     // rights and the piece lists all move away from the start.
     for (const char* text : {"e2e4", "d7d5", "e4d5", "d8d5", "e1e2"})
-        playmove(board.squares[at(text)].color, parsemove(text));
+        playmove(board.squares[squareat(text)].color, parsemove(text));
     board.flags.squarescore[1] = 17;
     board.flags.squarescore[2] = -9;
     gamestate = 2;
@@ -143,7 +140,7 @@ TEST(InitBoard, KeysWrapAtTwoMillion) {
     bool low = false, high = false;
     for (const char* text : {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3", "d5a5", "d2d4", "c7c6", "g1f3",
                              "c8g4", "f1e2", "e7e6", "e1g1", "b8d7", "c1f4", "e8c8"}) {
-        playmove(board.squares[at(text)].color, parsemove(text));
+        playmove(board.squares[squareat(text)].color, parsemove(text));
         ASSERT_TRUE(consistent()) << text;
         low |= board.flags.hashkey[0] < 1000;
         high |= board.flags.hashkey[0] > 1999000;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/display.h"
+#include "movetext.h"
 #include "position/position.h"
 
 namespace tchess::testing {
@@ -157,8 +158,7 @@ inline ::testing::AssertionResult consistent(bool moved = true) {
 // square, en passant for a pawn moving diagonally onto an empty square,
 // castling for a king moving two files or onto its own rook ("f1h1").
 inline move parsemove(const std::string& text) {
-    const int from = (text[0] - 'a') + 16 * (text[1] - '1');
-    const int to = (text[2] - 'a') + 16 * (text[3] - '1');
+    const int from = squareat(text.c_str()), to = squareat(text.c_str() + 2);
     const square& p = board.squares[from];
     const square& t = board.squares[to];
     if (p.piece == king && t.piece == rook && t.color == p.color) {

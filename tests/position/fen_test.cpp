@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boardcheck.h"
+#include "movetext.h"
 #include "testutil.h"
 #include "textname.h"
 
@@ -14,10 +15,6 @@ namespace tchess::testing {
 namespace {
 
 constexpr const char* startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-int at(const char* text) {
-    return (text[0] - 'a') + 16 * (text[1] - '1');
-}
 
 // The slot rules of the piece lists: king 0, queen 1, rooks 2 and 3,
 // bishops 4 and 5, knights 6 and 7, pawn of file f at 8 + f, as far as a
@@ -116,7 +113,7 @@ TEST(LoadFen, StartTextGivesTheInitialPieceLists) {
     const snapshot start = snapshot::take();
     ASSERT_EQ(loadfen(startfen), white);
     EXPECT_EQ(std::memcmp(piecetable, start.table, sizeof start.table), 0)
-        << "black c8 bishop at index " << board.squares[at("c8")].index;
+        << "black c8 bishop at index " << board.squares[squareat("c8")].index;
     for (int s = 0; s < 128; s++)
         EXPECT_EQ(board.squares[s].index, start.squares[s].index) << sqname(s);
 }
@@ -210,7 +207,7 @@ TEST(LoadFen, EnPassantSquareIsThePawnsOwnSquare) {
     };
     for (const auto& c : cases) {
         ASSERT_NE(setup(c.fen), 0);
-        EXPECT_EQ(board.flags.epsquare, c.pawn ? at(c.pawn) : -1) << c.fen;
+        EXPECT_EQ(board.flags.epsquare, c.pawn ? squareat(c.pawn) : -1) << c.fen;
     }
 }
 

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "boardcheck.h"
+#include "movetext.h"
 #include "testutil.h"
 
 namespace tchess::testing {
 namespace {
-
-int at(const char* text) {
-    return (text[0] - 'a') + 16 * (text[1] - '1');
-}
 
 std::vector<std::string> words(const char* text) {
     std::istringstream in(text ? text : "");
@@ -107,22 +104,22 @@ void PrintTo(const example& e, std::ostream* out) {
 
 // The king's square values count for castling, the rook's do not.
 void castlingvalues() {
-    sv[white][king][at("e1")] = 3;
-    sv[white][king][at("g1")] = 7;
-    sv[white][rook][at("h1")] = 100;
-    sv[white][rook][at("f1")] = 1000;
+    sv[white][king][squareat("e1")] = 3;
+    sv[white][king][squareat("g1")] = 7;
+    sv[white][rook][squareat("h1")] = 100;
+    sv[white][rook][squareat("f1")] = 1000;
 }
 // The square values of the mover's two squares and of the piece taken.
 void promotionvalues() {
-    sv[white][pawn][at("b7")] = 4;
-    sv[white][pawn][at("a8")] = 9;
-    sv[black][rook][at("a8")] = 13;
+    sv[white][pawn][squareat("b7")] = 4;
+    sv[white][pawn][squareat("a8")] = 9;
+    sv[black][rook][squareat("a8")] = 13;
 }
 void enpassantvalues() {
-    sv[white][pawn][at("e5")] = 2;
-    sv[white][pawn][at("d6")] = 8;
-    sv[black][pawn][at("d5")] = 6;
-    sv[black][pawn][at("d6")] = 1000; // the landing square held no black pawn
+    sv[white][pawn][squareat("e5")] = 2;
+    sv[white][pawn][squareat("d6")] = 8;
+    sv[black][pawn][squareat("d5")] = 6;
+    sv[black][pawn][squareat("d6")] = 1000; // the landing square held no black pawn
 }
 // Rights a header still claims although no rook stands on the corner.
 void claimblackkingside() {
@@ -363,7 +360,7 @@ TEST_P(MoveExample, ChangesExactlyAsWorkedOut) {
     const example& e = GetParam();
     ASSERT_NO_FATAL_FAILURE(start(e.fen));
     for (const std::string& text : words(e.before))
-        playmove(board.squares[at(text.c_str())].color, parsemove(text));
+        playmove(board.squares[squareat(text.c_str())].color, parsemove(text));
     if (e.prepare) e.prepare();
 
     const move m = parsemove(e.move);

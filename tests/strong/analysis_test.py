@@ -127,21 +127,27 @@ class Mates(unittest.TestCase):
 
 
 class NoCeiling(unittest.TestCase):
-    def test_go_depth_60_reaches_60(self):
-        out = search(PAWNENDING, "go depth 60")
-        self.assertEqual(max(l["depth"] for l in lines(out)), 60)
+    # No bound below strong::deepest stops the deepening: a depth asked for
+    # is reached, a million nodes of this pawn ending go past 31 plies, and
+    # so does go infinite until its stop. (go, stop after seconds, the
+    # deepest line's depth exactly, the last line's nodes above)
+    DEEPENING = [
+        ("go depth 60", None, 60, None),
+        ("go nodes 1000000", None, None, 500000),
+        ("go infinite", 2.0, None, None),
+    ]
 
-    def test_go_nodes_deepens_past_depth_31(self):
-        # No bound below strong::deepest stops the deepening: a million nodes
-        # of this pawn ending go past 31 plies.
-        out = search(PAWNENDING, "go nodes 1000000")
-        last = lines(out)[-1]
-        self.assertGreater(last["nodes"], 500000)
-        self.assertGreater(last["depth"], 31)
-
-    def test_go_infinite_deepens_until_stop(self):
-        out = search(PAWNENDING, "go infinite", stopafter=2.0)
-        self.assertGreater(max(l["depth"] for l in lines(out)), 31)
+    def test_the_deepening_goes_past_31(self):
+        for go, stopafter, exactly, nodes in self.DEEPENING:
+            with self.subTest(go):
+                shown = lines(search(PAWNENDING, go, stopafter=stopafter))
+                deepest = max(l["depth"] for l in shown)
+                self.assertEqual(shown[-1]["depth"], deepest)
+                self.assertGreater(deepest, 31)
+                if exactly is not None:
+                    self.assertEqual(deepest, exactly)
+                if nodes is not None:
+                    self.assertGreater(shown[-1]["nodes"], nodes)
 
     def test_xboard_analysis_deepens(self):
         e = Engine([TCHESS, "--style=strong"])

@@ -62,26 +62,13 @@ TEST(StrongKeys, SideToMoveAndRightsAreInTheKey) {
     EXPECT_NE(withep, zobristkey(side));
 }
 
-// Plays `text` as game moves, recorded as the game loop records them.
-int playgame(int side, std::initializer_list<const char*> moves) {
-    for (const char* text : moves) {
-        const move m = findmove(side, text);
-        EXPECT_GE(m.from, 0) << text;
-        flaglist[board.flags.ply] = board.flags;
-        oldmoves[board.flags.ply] = m;
-        playmove(side, m);
-        side = opponent[side];
-    }
-    return side;
-}
-
 TEST(StrongKeys, GameRecordsGiveTheKeysBeforeTheRoot) {
     int side = setup("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     std::vector<uint64_t> seen;
     int s = side;
     for (const char* text : {"e2e4", "e7e5", "g1f3", "b8c6", "f3g1", "c6b8", "g1f3"}) {
         seen.push_back(zobristkey(s));
-        s = playgame(s, {text});
+        s = playline(s, {text});
     }
     seen.push_back(zobristkey(s));
     auto searcher = std::make_unique<strong::searcher>();
@@ -105,13 +92,13 @@ TEST(StrongKeys, SearchScoresTheGamesThirdRepetitionAsADraw) {
     // Once before is no draw: Black need not go back to it.
     strongnewgame();
     side = setup(fen);
-    side = playgame(side, {"h1g3", "a8b8", "g3h1", "b8a8"});
+    side = playline(side, {"h1g3", "a8b8", "g3h1", "b8a8"});
     EXPECT_LT(strongsearch(side, 8), -500) << "a position the game met once is no draw";
 
     // Twice before, the knight's move is the third time: a draw.
     strongnewgame();
     side = setup(fen);
-    side = playgame(side, {"h1g3", "a8b8", "g3h1", "b8a8", "h1g3", "a8b8", "g3h1", "b8a8"});
+    side = playline(side, {"h1g3", "a8b8", "g3h1", "b8a8", "h1g3", "a8b8", "g3h1", "b8a8"});
     EXPECT_EQ(strongsearch(side, 8), 0);
     EXPECT_EQ(movestring(bmove), "h1g3");
 }

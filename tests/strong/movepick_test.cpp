@@ -87,7 +87,7 @@ TEST(MovePicker, EveryMoveOnceTableMoveFirst) {
     movelist ml;
     genmoves(side, ml);
     const int count = ml.last + 1;
-    const move quiet = findmove(side, "a2a3");
+    const move quiet = textmove(side, "a2a3");
     strong::movepicker picker(*s, ml, 0, strong::packmove(quiet));
     std::set<int> seen;
     strong::movekind kind;

@@ -67,8 +67,8 @@ TEST_F(RootLines, SeveralLinesComeBestFirstWithDistinctMoves) {
 TEST_F(RootLines, AListedRootIsAllThatIsPlayed) {
     const int side = setup(middlegame);
     searchmoves.count = 2;
-    searchmoves.moves[0] = findmove(side, "a2a3");
-    searchmoves.moves[1] = findmove(side, "h2h4");
+    searchmoves.moves[0] = textmove(side, "a2a3");
+    searchmoves.moves[1] = textmove(side, "h2h4");
     strongsearch(side, 5);
     const std::string played = movestring(bmove);
     EXPECT_TRUE(played == "a2a3" || played == "h2h4") << played;
@@ -84,7 +84,7 @@ TEST_F(RootLines, AListOfNoMoveHereSearchesThemAll) {
     searchmoves.count = 1;
     searchmoves.moves[0] = stranger;
     strongsearch(side, 4);
-    EXPECT_NE(findmove(side, movestring(bmove)).from, -1) << movestring(bmove);
+    EXPECT_NE(textmove(side, movestring(bmove)).from, -1) << movestring(bmove);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().depth, 4);
 }

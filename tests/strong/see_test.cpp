@@ -60,7 +60,7 @@ TEST_P(SeeTest, ValueOfTheExchange) {
     const seecase& c = GetParam();
     const int side = setup(c.fen);
     ASSERT_NE(side, 0);
-    const move m = findmove(side, c.move);
+    const move m = textmove(side, c.move);
     ASSERT_GE(m.from, 0) << c.move << " not legal in " << c.fen;
     const boardtype before = board;
     EXPECT_EQ(strong::see(side, m), c.value) << c.fen << " " << c.move;

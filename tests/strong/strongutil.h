@@ -10,6 +10,7 @@
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "classic/search.h"
+#include "movetext.h"
 #include "strong/play.h"
 #include "testutil.h"
 
@@ -22,15 +23,6 @@ inline std::string movestring(const move& m) {
     // The display names a promotion with an upper-case letter.
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-// The legal move of `side` written `text` ("e2e4", "a7a8q"), or emptymove.
-inline move findmove(int side, const std::string& text) {
-    movelist ml;
-    genmoves(side, ml);
-    for (int i = 0; i <= ml.last; i++)
-        if (movestring(ml.moves[i]) == text) return ml.moves[i];
-    return emptymove;
 }
 
 // A FEN position on a fresh game, the strong search's too: no table

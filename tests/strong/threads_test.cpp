@@ -118,10 +118,10 @@ TEST_F(StrongThreads, StopEndsEveryThreadAndTheBoardIsAsItWas) {
     searchpoll = nullptr;
     EXPECT_GE(polls, 40);
     EXPECT_EQ(std::memcmp(&before, &board, sizeof board), 0) << "the board changed";
-    EXPECT_NE(findmove(side, movestring(bmove)).from, -1) << movestring(bmove);
+    EXPECT_NE(textmove(side, movestring(bmove)).from, -1) << movestring(bmove);
     // Every helper answered the stop: another search runs and ends.
     strongsearch(side, 6);
-    EXPECT_NE(findmove(side, movestring(bmove)).from, -1) << movestring(bmove);
+    EXPECT_NE(textmove(side, movestring(bmove)).from, -1) << movestring(bmove);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
+#include "search/lines.h"
 #include "classic/search.h"
 #include "strong/play.h"
 #include "strong/value.h"
@@ -73,10 +74,6 @@ struct failure {
     std::string text;
     int line;
 };
-
-bool samemove(const move& a, const move& b) {
-    return a.from == b.from && a.to == b.to && a.special == b.special;
-}
 
 // The legal move of `side` a SAN word names: "e4", "exd5", "Nbd7", "R1e2",
 // "e8=Q", "e8Q", "O-O", "0-0-0", with or without +, # and x.
@@ -246,9 +243,8 @@ void searchposition(int side, const reviewsettings& settings, position& p) {
     movelist legal;
     genmoves(side, legal);
     if (legal.last < 0) {
-        const bool mated = incheck(side, piecetable[side][0]);
-        p.end = mated ? position::mated : position::stalemated;
-        p.value = mated ? -strong::mate : 0;
+        p.value = nomovevalue(side, -strong::mate);
+        p.end = p.value != 0 ? position::mated : position::stalemated;
         return;
     }
     reportiteration = oniteration;
@@ -276,9 +272,9 @@ void searchposition(int side, const reviewsettings& settings, position& p) {
         movelist ml;
         genmoves(s, ml);
         int k = 0;
-        while (k <= ml.last && !samemove(ml.moves[k], want)) k++;
+        while (k <= ml.last && !equalmoves(ml.moves[k], want)) k++;
         if (k > ml.last) break;
-        if (i == lastline.count && !samemove(ml.moves[k], bmove)) break;
+        if (i == lastline.count && !equalmoves(ml.moves[k], bmove)) break;
         const move m = ml.moves[k];
         char san[16];
         santext(s, m, san);
@@ -484,7 +480,7 @@ void review(const rawgame& game, const reviewsettings& settings,
         const double got = after.end == position::mated        ? 1.0
                            : after.end == position::stalemated ? 0.5
                                                                : expected(-after.value);
-        const double loss = samemove(p.m, before.best) ? 0.0 : std::max(0.0, best - got);
+        const double loss = equalmoves(p.m, before.best) ? 0.0 : std::max(0.0, best - got);
         marks[i] = lossnag(loss);
         figures& f = sides[p.side];
         f.moves++;
