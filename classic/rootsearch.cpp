@@ -125,9 +125,9 @@ int firstlevel(int side) {
         // ahead of any that only matched it.
         stablesort(root.moves, root.last + 1,
                    [](const move& a, const move& b) { return a.score > b.score; });
-        if (reportiteration) {
+        if (reporting.iteration) {
             const iterationinfo info = {maxdepth, bestvalue, elapsed, searchms(), nodes, &line};
-            reportiteration(info);
+            reporting.iteration(info);
         }
         previous = bestvalue;
 
@@ -181,10 +181,10 @@ int firstlevel(int side) {
     }
     const bool hopeless = bestvalue <= -800;
     resigncounter = hopeless ? resigncounter + 1 : 0;
-    if (reportend) {
+    if (reporting.end) {
         const searchend end = {maxdepth,           searchedmoves,   bestvalue, hopeless,
                                resigncounter == 3, stopsearch != 0, played};
-        reportend(end);
+        reporting.end(end);
     }
     if (!havebest) {
         // Every move loses to a forced mate: play the first one.

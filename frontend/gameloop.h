@@ -3,6 +3,8 @@
 // for the end of the game.
 #pragma once
 
+#include "search/limits.h"
+
 namespace tchess {
 
 // Fresh keys, an empty transposition table, the initial position, the base
@@ -23,7 +25,7 @@ void initmovegen();
 // "time" has told it. The strong style has a millisecond plan instead,
 // from the clock, the moves and increment of "level", or the fixed time;
 // without any "time" in the game, from its own clock kept from "level".
-void movelimits();
+searchlimits movelimits();
 
 // The engine's clock starts now for the move it is about to make: a ponder
 // hit, whose move is played on the computer's turn that follows.

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/bookplay.h"
 #include "frontend/booktext.h"
 #include "frontend/display.h"
 #include "frontend/expect.h"
@@ -19,11 +18,10 @@
 #include "frontend/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
-#include "frontend/stylechoice.h"
 #include "frontend/uci.h"
-#include "strong/level.h"
+#include "engine/bookplay.h"
+#include "engine/engine.h"
 #include "movegen/movegen.h"
-#include "strong/threads.h"
 
 namespace tchess {
 
@@ -153,14 +151,14 @@ int protovercommand(const commandline&) {
     // ahead of the line that ends the front end's wait for features.
     // The style in use is listed first: the front end's default.
     std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"",
-                style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
+                theengine().style() == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
     std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"", ownbook ? 1 : 0,
                 bookfile().c_str());
     std::printf(" option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin %d %d %d\"\n",
                 playlevel{}.elo, minelo, maxelo);
     // The strong style chosen for the whole run is an engine of its own
     // (a front end's entry of its own), and is named apart.
-    if (stylefromcommandline() && style == playstyle::strong)
+    if (theengine().stylefromcommandline() && theengine().style() == playstyle::strong)
         std::printf("feature colors=1 myname=\"Tarnwick Chess Strong %s\"", TCHESS_VERSION);
     else
         std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
@@ -234,7 +232,7 @@ int resultcommand(const commandline& c) {
 
 int xboardcommand(const commandline&) {
     xboard = 1;
-    modestyle(playstyle::classic);
+    theengine().modestyle(playstyle::classic);
     std::printf("feature done=0\n");
     return keepreading;
 }
@@ -331,9 +329,9 @@ int stylecommand(const commandline& c) {
         sayerror("style is strong or classic", c.line);
         return keepreading;
     }
-    if (rest[0] && choosestyle(s) == sizing::nomemory)
+    if (rest[0] && theengine().choosestyle(s) == sizing::nomemory)
         sayerror(sizingerror(sizing::nomemory), c.line);
-    if (xboard == 0) std::printf("style %s\n", stylename(style));
+    if (xboard == 0) std::printf("style %s\n", stylename(theengine().style()));
     return keepreading;
 }
 
@@ -360,13 +358,13 @@ const char* elorange() {
 // A level is played by the strong style: setting one chooses it, and says
 // so, since the Classic style would otherwise play at full strength.
 bool levelchoosesstrong(const char* line) {
-    if (style == playstyle::strong) return true;
-    if (choosestyle(playstyle::strong) == sizing::nomemory) {
+    if (theengine().style() == playstyle::strong) return true;
+    if (theengine().choosestyle(playstyle::strong) == sizing::nomemory) {
         sayerror(sizingerror(sizing::nomemory), line);
         return false;
     }
     if (xboard == 0)
-        std::printf("style %s\n", stylename(style));
+        std::printf("style %s\n", stylename(theengine().style()));
     else
         std::printf("telluser A level is played by the Strong style: Style is Strong now\n");
     return true;
@@ -379,23 +377,23 @@ int playlevelcommand(const commandline& c) {
     resttext(c.line, rest);
     int elo;
     if (!std::strcmp(rest, "full")) {
-        level.limited = false;
+        theengine().level().limited = false;
     } else if (rest[0] && scanint(rest, elo) && elo >= minelo && elo <= maxelo) {
         if (!levelchoosesstrong(c.line)) return keepreading;
-        level.limited = true;
-        level.elo = elo;
+        theengine().level().limited = true;
+        theengine().level().elo = elo;
     } else if (rest[0]) {
         char why[64];
         std::snprintf(why, sizeof why, "level is full or %d to %d", minelo, maxelo);
         sayerror(why, c.line);
         return keepreading;
     }
-    if (!level.limited)
+    if (!theengine().level().limited)
         std::printf("level full\n");
-    else if (style == playstyle::strong)
-        std::printf("level %d\n", level.elo);
+    else if (theengine().style() == playstyle::strong)
+        std::printf("level %d\n", theengine().level().elo);
     else
-        std::printf("level %d (played by the strong style: style strong)\n", level.elo);
+        std::printf("level %d (played by the strong style: style strong)\n", theengine().level().elo);
     return keepreading;
 }
 
@@ -405,14 +403,14 @@ bool leveloption(const char* name, size_t n, const char* value, const char* line
     if (n == 17 && !std::strncmp(name, "UCI_LimitStrength", n)) {
         if (scanint(value, v) && (v == 0 || v == 1)) {
             if (v == 1 && !levelchoosesstrong(line)) return true;
-            level.limited = v == 1;
+            theengine().level().limited = v == 1;
         } else
             sayerror("UCI_LimitStrength is 0 or 1", line);
         return true;
     }
     if (n == 7 && !std::strncmp(name, "UCI_Elo", n)) {
         if (scanint(value, v) && v >= minelo && v <= maxelo)
-            level.elo = v;
+            theengine().level().elo = v;
         else
             sayerror(elorange(), line);
         return true;
@@ -434,7 +432,7 @@ int optioncommand(const commandline& c) {
         sayerror("unknown option", c.line);
     } else if (!readstyle(eq + 1, std::strlen(eq + 1), s)) {
         sayerror("Style is Classic or Strong", c.line);
-    } else if (choosestyle(s) == sizing::nomemory) {
+    } else if (theengine().choosestyle(s) == sizing::nomemory) {
         sayerror(sizingerror(sizing::nomemory), c.line);
     }
     return keepreading;
@@ -445,7 +443,7 @@ int memorycommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
     int mb;
-    const sizing result = scanint(rest, mb) ? askhashsize(mb) : sizing::outofrange;
+    const sizing result = scanint(rest, mb) ? theengine().askhashsize(mb) : sizing::outofrange;
     if (result != sizing::done) sayerror(sizingerror(result), c.line);
     return keepreading;
 }
@@ -458,7 +456,7 @@ int corescommand(const commandline& c) {
     int n;
     if (!scanint(rest, n) || n < 1) {
         sayerror("cores takes a number from 1", c.line);
-    } else if (!strong::setthreads(n < strong::maxthreads() ? n : strong::maxthreads())) {
+    } else if (!theengine().setthreads(n < theengine().maxthreads() ? n : theengine().maxthreads())) {
         sayerror("cannot start the threads", c.line);
     }
     return keepreading;
@@ -478,7 +476,7 @@ int exitcommand(const commandline&) {
 // search in this iteration and all of them). Classic's search, and an
 // engine not analysing, have nothing to say.
 int statcommand(const commandline& c) {
-    if (!c.searching() || analyzing == 0 || style != playstyle::strong || progress.depth == 0)
+    if (!c.searching() || analyzing == 0 || theengine().style() != playstyle::strong || progress.depth == 0)
         return keepreading;
     char text[6] = "";
     if (progress.currentnumber > 0) movetext(progress.current, text, false);

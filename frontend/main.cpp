@@ -1,4 +1,4 @@
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/report.h"
 #include "frontend/settings.h"

@@ -9,12 +9,13 @@
 #include "frontend/input.h"
 #include "frontend/interpreter.h"
 #include "frontend/listen.h"
+#include "frontend/report.h"
 #include "frontend/settings.h"
 #include "frontend/uciposition.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "classic/search.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -54,26 +55,28 @@ bool names(const char* word, const move& m) {
 void hit() {
     now = state::hit;
     engineclockstarts();
-    searchpoll = xboardpoll;
     startlistening();
     // The move was foreseen: the time spent pondering counts toward it.
     // The target is counted from the search's start, and a search already
     // past it moves at once with its last finished iteration; the hard
     // limit, which guards the clock, runs from now, as the clock does.
     const int64_t spent = searchms();
-    const int32_t depth = limits.depth;
-    movelimits();
-    if (limits.hardms > 0) limits.hardms += spent;
-    if (!clocked) limits.depth = depth;
-    if (limits.softms > 0 && spent >= limits.softms && progress.depth > 1) stopsearch = 1;
+    searchlimits& run = theengine().running();
+    const int32_t depth = run.depth;
+    run = movelimits();
+    if (run.hardms > 0) run.hardms += spent;
+    if (!clocked) run.depth = depth;
+    if (run.softms > 0 && spent >= run.softms && progress.depth > 1) theengine().stop();
 }
 
 void miss() {
     now = state::missed;
-    stopsearch = 1;
+    theengine().stop();
 }
 
 void ponderpoll() {
+    // Once the move is hit the search is the game's own, heard as any.
+    if (now == state::hit) return xboardpoll();
     if (now != state::pondering) return;
     char line[linesize], word[linesize];
     while (peekline(line)) {
@@ -120,7 +123,7 @@ void ponderpoll() {
 } // namespace
 
 bool ponderturn(int side, move& played) {
-    if (!ponderon || style != playstyle::strong || xboard == 0 || analyzing != 0 || gameover ||
+    if (!ponderon || theengine().style() != playstyle::strong || xboard == 0 || analyzing != 0 || gameover ||
         humanboth != 0 || compboth != 0 || side == compplayer)
         return false;
     move reply;
@@ -143,20 +146,17 @@ bool ponderturn(int side, move& played) {
         return false;
     }
 
-    freshlimits();
-    movelimits();
-    clocked = limits.softms > 0 || limits.hardms > 0;
+    searchlimits wanted = movelimits();
+    clocked = wanted.softms > 0 || wanted.hardms > 0;
     if (clocked) {
-        limits.softms = limits.hardms = 0;
-        limits.depth = 31;
+        wanted.softms = wanted.hardms = 0;
+        wanted.depth = 31;
     }
     predicted = reply;
     now = state::pondering;
     const int resigns = resigncounter;
     startlistening();
-    searchpoll = ponderpoll;
-    thinkbestmove(us);
-    searchpoll = nullptr;
+    theengine().go(us, wanted, gamereports(ponderpoll));
     const bool ended = now == state::pondering; // the search ended by itself
     const bool ishit = now == state::hit;
     now = state::idle;

@@ -7,8 +7,9 @@
 #include "classic/squaretable.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
+#include "movegen/attack.h"
 #include "position/position.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -50,8 +51,10 @@ int setupgame(const char* fen, const char** error) {
 }
 
 int newgame() {
-    initgamelater();
-    strongnewgame();
+    theengine().newgame();
+    initboard();
+    initsquaretable();
+    initattacktab();
     board.flags.ply = 0;
     flaglist[0].ply = 0;
     firstply = 0;

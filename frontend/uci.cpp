@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 #include "frontend/input.h"
-#include "frontend/stylechoice.h"
 #include "frontend/ucigo.h"
 #include "frontend/ucilag.h"
 #include "frontend/uciposition.h"
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
-#include "classic/transtable.h"
-#include "strong/threads.h"
-#include "strong/level.h"
-#include "strong/tt.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -31,29 +27,20 @@ char bigline[ucilinesize];
 // from the first "uci" on.
 bool entered = false;
 
-// The table the next strong search will have: the one held; before the
-// first search has sized one, the default it will then take, or, while
-// the Classic style plays, the size kept for the Strong style.
-int keptmb() {
-    const int held = strong::hashsizemb();
-    if (held > 0) return held;
-    return style == playstyle::strong ? strong::defaulthashmb : askedhashmb();
-}
-
 void ucianswer() {
-    if (!entered) modestyle(playstyle::strong);
+    if (!entered) theengine().modestyle(playstyle::strong);
     entered = true;
     // Rating lists and front ends tell versions apart by the name.
     std::printf("id name Tarnwick Chess %s\n", TCHESS_VERSION);
     std::printf("id author Bexmoor\n");
     std::printf("option name Style type combo default %s var Strong var Classic\n",
-                stylename(style));
+                stylename(theengine().style()));
     // Classic's table is fixed at 2,000,000 entries; Hash sizes Strong's.
-    std::printf("option name Hash type spin default %d min 1 max %d\n", askedhashmb(),
-                strong::maxhashmb);
+    std::printf("option name Hash type spin default %d min 1 max %d\n", theengine().askedhashmb(),
+                theengine().maxhashmb());
     // Only the strong style searches on more than one.
-    std::printf("option name Threads type spin default %d min 1 max %d\n", strong::threadcount(),
-                strong::maxthreads());
+    std::printf("option name Threads type spin default %d min 1 max %d\n", theengine().threads(),
+                theengine().maxthreads());
     std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
     std::printf("option name Ponder type check default false\n");
     std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
@@ -98,7 +85,7 @@ void bookoption(bool own, const token& v) {
             return;
         }
     }
-    if (ownbook && !bookfile().empty() && style != playstyle::strong)
+    if (ownbook && !bookfile().empty() && theengine().style() != playstyle::strong)
         infostring("the Classic style plays without a book: the Strong style uses it");
 }
 
@@ -134,7 +121,7 @@ void setoption(const char* p) {
 
     if (sameword(namestart, namelen, "Move Overhead")) {
         if (value && number(v, n) && n >= 0 && n <= 5000) {
-            session.moveoverhead = n;
+            theengine().options().moveoverhead = n;
         } else {
             std::snprintf(text, sizeof text, "Move Overhead takes 0 to 5000 ms, not %.*s",
                           static_cast<int>(valuelen), value ? value : "");
@@ -142,19 +129,19 @@ void setoption(const char* p) {
         }
     } else if (sameword(namestart, namelen, "MultiPV")) {
         if (value && number(v, n) && n >= 1 && n <= maxmultipv) {
-            session.multipv = static_cast<int>(n);
+            theengine().options().multipv = static_cast<int>(n);
         } else {
             std::snprintf(text, sizeof text, "MultiPV takes 1 to %d, not %.*s", maxmultipv,
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
         }
     } else if (sameword(namestart, namelen, "UCI_LimitStrength")) {
-        checkvalue("UCI_LimitStrength", value, valuelen, level.limited);
+        checkvalue("UCI_LimitStrength", value, valuelen, theengine().level().limited);
     } else if (sameword(namestart, namelen, "UCI_AnalyseMode")) {
-        checkvalue("UCI_AnalyseMode", value, valuelen, session.analysing);
+        checkvalue("UCI_AnalyseMode", value, valuelen, theengine().options().analysing);
     } else if (sameword(namestart, namelen, "UCI_Elo")) {
         if (value && number(v, n) && n >= minelo && n <= maxelo) {
-            level.elo = static_cast<int>(n);
+            theengine().level().elo = static_cast<int>(n);
         } else {
             std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d, not %.*s", minelo, maxelo,
                           static_cast<int>(valuelen), value ? value : "");
@@ -163,51 +150,46 @@ void setoption(const char* p) {
     } else if (sameword(namestart, namelen, "Ponder")) {
         // The front end decides when to ponder; nothing to set here.
     } else if (sameword(namestart, namelen, "Clear Hash")) {
-        clearhashes();
+        theengine().clearhash();
     } else if (sameword(namestart, namelen, "Style")) {
         playstyle s;
         if (!value || !readstyle(value, valuelen, s)) {
             std::snprintf(text, sizeof text, "Style is Strong or Classic, not %.*s",
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
-        } else if (choosestyle(s) == sizing::nomemory) {
+        } else if (theengine().choosestyle(s) == sizing::nomemory) {
             std::snprintf(text, sizeof text, "no memory for a %d MB table: it keeps %d MB",
-                          askedhashmb(), keptmb());
+                          theengine().askedhashmb(), theengine().keptmb());
             infostring(text);
         }
     } else if (sameword(namestart, namelen, "Seed")) {
         if (value && number(v, n) && n >= 0 && n <= 2147483647) {
-            if (n == 0)
-                clockseed();
-            else
-                fixseed(static_cast<unsigned>(n));
-            seedbook(static_cast<uint64_t>(n));
-            seedlevel(static_cast<unsigned>(n));
+            theengine().seed(n);
         } else {
             infostring("Seed takes 0 to 2147483647");
         }
     } else if (sameword(namestart, namelen, "Threads")) {
-        if (!value || !number(v, n) || n < 1 || n > strong::maxthreads()) {
+        if (!value || !number(v, n) || n < 1 || n > theengine().maxthreads()) {
             std::snprintf(text, sizeof text, "Threads takes 1 to %d, not %.*s",
-                          strong::maxthreads(), static_cast<int>(valuelen), value ? value : "");
+                          theengine().maxthreads(), static_cast<int>(valuelen), value ? value : "");
             infostring(text);
-        } else if (!strong::setthreads(static_cast<int>(n))) {
+        } else if (!theengine().setthreads(static_cast<int>(n))) {
             std::snprintf(text, sizeof text, "cannot start %d threads: searching on %d",
-                          static_cast<int>(n), strong::threadcount());
+                          static_cast<int>(n), theengine().threads());
             infostring(text);
         }
     } else if (sameword(namestart, namelen, "OwnBook") ||
                sameword(namestart, namelen, "BookFile")) {
         bookoption(sameword(namestart, namelen, "OwnBook"), v);
     } else if (sameword(namestart, namelen, "Hash")) {
-        const sizing result = value && number(v, n) ? askhashsize(n) : sizing::outofrange;
+        const sizing result = value && number(v, n) ? theengine().askhashsize(n) : sizing::outofrange;
         if (result == sizing::outofrange) {
-            std::snprintf(text, sizeof text, "Hash takes 1 to %d MB, not %.*s", strong::maxhashmb,
+            std::snprintf(text, sizeof text, "Hash takes 1 to %d MB, not %.*s", theengine().maxhashmb(),
                           static_cast<int>(valuelen), value ? value : "");
             infostring(text);
         } else if (result == sizing::nomemory) {
             std::snprintf(text, sizeof text, "no memory for a %.*s MB table: it keeps %d MB",
-                          static_cast<int>(valuelen), value, keptmb());
+                          static_cast<int>(valuelen), value, theengine().keptmb());
             infostring(text);
         }
     } else {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
@@ -22,10 +22,8 @@
 #include "search/limits.h"
 #include "search/rootmoves.h"
 #include "classic/search.h"
-#include "classic/transtable.h"
-#include "strong/level.h"
-#include "strong/play.h"
-#include "strong/tt.h"
+#include "engine/bookplay.h"
+#include "engine/engine.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -51,11 +49,12 @@ bool limitsarmed = false;
 
 void armlimits() {
     limitsarmed = true;
-    if (pendinghardms > 0) limits.hardms = pendinghardms;
+    searchlimits& run = theengine().running();
+    if (pendinghardms > 0) run.hardms = pendinghardms;
     if (pendingnodes > 0) {
-        limits.nodes = pendingnodes;
+        run.nodes = pendingnodes;
         armpoll();
-        if (nodes >= pendingnodes) stopsearch = 1;
+        if (nodes >= pendingnodes) theengine().stop();
     }
 }
 
@@ -79,7 +78,7 @@ int64_t lastshownms = 0;
 int showndepth = 0, shownnumber = 0;
 
 void progresslines() {
-    if (style != playstyle::strong || progress.depth == 0) return;
+    if (theengine().style() != playstyle::strong || progress.depth == 0) return;
     const int64_t ms = searchms();
     if (ms < 1000) return;
     char mt[6];
@@ -96,7 +95,7 @@ void progresslines() {
     std::printf("info depth %d seldepth %d time %" PRId64 " nodes %" PRId64 " nps %" PRId64
                 " hashfull %d\n",
                 progress.depth, progress.seldepth > progress.depth ? progress.seldepth : progress.depth,
-                ms, nodes, nodes * 1000 / ms, strong::hashfull());
+                ms, nodes, nodes * 1000 / ms, theengine().hashfull());
 }
 
 void uciiteration(const iterationinfo& info) {
@@ -104,10 +103,11 @@ void uciiteration(const iterationinfo& info) {
     lastdepth = info.depth;
     if (!limitsarmed) armlimits();
     const int64_t took = info.ms - lastiterationend;
-    if (predicting && limits.hardms > 0 &&
-        !worthdeepening(info.ms, took, lastiterationms, limits.hardms)) {
+    searchlimits& run = theengine().running();
+    if (predicting && run.hardms > 0 &&
+        !worthdeepening(info.ms, took, lastiterationms, run.hardms)) {
         // The root search looks at the soft target right after this.
-        limits.softms = info.ms > 0 ? info.ms : 1;
+        run.softms = info.ms > 0 ? info.ms : 1;
         if (session.debugmode) infostring("no deeper iteration: the hard limit would cut it short");
     }
     lastiterationend = info.ms;
@@ -121,7 +121,7 @@ void uciiteration(const iterationinfo& info) {
 void uciline(const iterationinfo& info) {
     lastshownms = info.ms;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr,
-              session.multipv > 1 ? 1 : 0);
+              theengine().options().multipv > 1 ? 1 : 0);
 }
 
 void uciend(const searchend& end) {
@@ -169,10 +169,9 @@ void ponderhit() {
         // counts toward the move: the target from the search's start (one
         // already past it moves now), the hard limit from now.
         const int64_t now = searchms();
-        limits.softms = ponderplan.softms;
         pendinghardms = now + ponderplan.hardms;
-        if (limitsarmed) limits.hardms = pendinghardms;
-        if (lastdepth > 0 && now >= ponderplan.softms) stopsearch = 1;
+        theengine().ponderhit(ponderplan.softms, limitsarmed ? pendinghardms : 0);
+        if (lastdepth > 0 && now >= ponderplan.softms) theengine().stop();
     }
 }
 
@@ -194,12 +193,12 @@ bool duringsearch(const char* line) {
         std::printf("readyok\n");
     } else if (is(command, "stop")) {
         stopheard = true;
-        stopsearch = 1;
+        theengine().stop();
     } else if (is(command, "ponderhit")) {
         ponderhit();
     } else if (is(command, "quit")) {
         session.quitting = true;
-        stopsearch = 1;
+        theengine().stop();
     } else if (is(command, "debug")) {
         debugcommand(p);
     } else if (is(command, "register")) {
@@ -234,7 +233,7 @@ void ucipoll() {
         // its move now, then the lines still waiting, which the sender gave
         // before it went, and then the program ends.
         stopheard = true;
-        stopsearch = 1;
+        theengine().stop();
     }
 }
 
@@ -418,28 +417,28 @@ void go(const char* p) {
     }
     // Analysis wants the search's own view, not the book's; so does a front
     // end that asks for several lines or names the moves to choose from.
-    if (!infinite && !session.analysing && g.mate == goparams::absent && session.multipv <= 1 &&
+    if (!infinite && !theengine().options().analysing && g.mate == goparams::absent && theengine().options().multipv <= 1 &&
         g.nsearchmoves == 0 &&
         playbook())
         return;
 
-    freshlimits();
-    limits.seconds = notimelimit;
+    searchlimits wanted;
+    wanted.seconds = notimelimit;
     // No depth asked: as deep as the search goes (Classic stops at 31).
-    limits.depth = strong::deepest;
+    wanted.depth = strong::deepest;
     // A limit below the shortest search gets the shortest search, and says
     // so: a limit that can never be reached would make a search without end.
     const int64_t plydepth = atleastone(g.depth, "depth", "ply");
     const int64_t mate = atleastone(g.mate, "mate", "move");
     const int64_t nodecount = atleastone(g.nodes, "nodes", "node");
     if (plydepth != goparams::absent)
-        limits.depth = static_cast<int32_t>(plydepth > strong::deepest ? strong::deepest : plydepth);
+        wanted.depth = static_cast<int32_t>(plydepth > strong::deepest ? strong::deepest : plydepth);
     if (mate != goparams::absent) {
         // Strong deepens until it has the mate; Classic to the mate's length.
-        limits.mate = static_cast<int32_t>(mate > strong::deepest ? strong::deepest : mate);
+        wanted.mate = static_cast<int32_t>(mate > strong::deepest ? strong::deepest : mate);
         const int64_t plies = 2 * mate - 1;
-        if (style != playstyle::strong && plies < limits.depth)
-            limits.depth = static_cast<int32_t>(plies);
+        if (theengine().style() != playstyle::strong && plies < wanted.depth)
+            wanted.depth = static_cast<int32_t>(plies);
     }
     pendingnodes = nodecount != goparams::absent ? nodecount : 0;
     pendinghardms = 0;
@@ -456,16 +455,16 @@ void go(const char* p) {
                          static_cast<int32_t>(g.movestogo > maxmovestogo
                                                   ? maxmovestogo
                                                   : (g.movestogo < 0 ? 0 : g.movestogo)),
-                         clockreserve(session.moveoverhead));
+                         clockreserve(theengine().options().moveoverhead));
         // Classic's iterations grow five to eight times over, one to the
         // next: the room the hard limit leaves for an iteration begun near
         // the target would let one run to three times it (a twelfth of the
         // game on the first move). Classic's hard limit is the target.
-        if (style != playstyle::strong) plan.hardms = std::max(plan.softms, std::min(plan.hardms, 2 * plan.softms));
+        if (theengine().style() != playstyle::strong) plan.hardms = std::max(plan.softms, std::min(plan.hardms, 2 * plan.softms));
         timed = true;
     }
     if (g.movetime != goparams::absent) {
-        const timeplan fixed = movetimeplan(g.movetime, session.moveoverhead);
+        const timeplan fixed = movetimeplan(g.movetime, theengine().options().moveoverhead);
         plan = timed ? tighter(plan, fixed) : fixed;
         timed = true;
     }
@@ -478,7 +477,7 @@ void go(const char* p) {
         // The front end's clock started when it sent "go".
         const int64_t spent =
             std::chrono::duration_cast<std::chrono::milliseconds>(uciclock::now() - gotime).count();
-        limits.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
+        wanted.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
         pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
     }
     if (timed && session.debugmode) {
@@ -488,14 +487,6 @@ void go(const char* p) {
         infostring(text);
     }
 
-    void (*const oldpoll)() = searchpoll;
-    void (*const olditeration)(const iterationinfo&) = reportiteration;
-    void (*const oldend)(const searchend&) = reportend;
-    searchpoll = ucipoll;
-    reportiteration = uciiteration;
-    reportend = uciend;
-    reportline = uciline;
-
     freshinfo();
     lastshownms = 0;
     showndepth = shownnumber = 0;
@@ -503,24 +494,21 @@ void go(const char* p) {
     lastend = searchend{};
     finalpv.count = 0;
     compplayer = session.tomove; // the square tables judge the mating phase from its side
-    nodes = transhits = transadds = 0;
-    if (session.multipv > 1 && style != playstyle::strong)
+    if (theengine().options().multipv > 1 && theengine().style() != playstyle::strong)
         infostring("MultiPV needs the Strong style: one line is shown");
-    if (level.limited && style != playstyle::strong)
+    if (theengine().level().limited && theengine().style() != playstyle::strong)
         infostring("UCI_LimitStrength needs the Strong style: it plays at full strength");
-    multipv = session.multipv;
-    searchmoves.count = g.nsearchmoves;
-    for (int i = 0; i < g.nsearchmoves; i++) searchmoves.moves[i] = g.searchmoves[i];
+    rootmovelist only;
+    only.count = g.nsearchmoves;
+    for (int i = 0; i < g.nsearchmoves; i++) only.moves[i] = g.searchmoves[i];
+    reporter hooks;
+    hooks.poll = ucipoll;
+    hooks.iteration = uciiteration;
+    hooks.line = uciline;
+    hooks.end = uciend;
     searching = true;
-    thinkbestmove(session.tomove);
+    theengine().go(session.tomove, wanted, hooks, &only);
     searching = false;
-    searchmoves.count = 0;
-    multipv = 1;
-
-    searchpoll = oldpoll;
-    reportiteration = olditeration;
-    reportend = oldend;
-    reportline = nullptr;
 
     if (session.debugmode) {
         char text[96];
@@ -540,7 +528,7 @@ void go(const char* p) {
         const int depth = lastdepth > 0 ? lastdepth : std::max(1, static_cast<int>(lastend.depth));
         // Every line of a search of several lines names its rank; the line
         // of the move played is the best one.
-        const int rank = style == playstyle::strong && session.multipv > 1 ? 1 : 0;
+        const int rank = theengine().style() == playstyle::strong && theengine().options().multipv > 1 ? 1 : 0;
         printinfo(depth, bmove.score, searchms(), nodes, lineleads ? line : nullptr, &bmove, rank);
     }
 

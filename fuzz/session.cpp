@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "classic/squaretable.h"
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 #include "frontend/gameloop.h"
 #include "frontend/interpreter.h"
 #include "frontend/expect.h"
@@ -60,9 +60,9 @@ void newprocess() {
     nextpoll = pollinterval;
     stopsearch = 0;
     limits = searchlimits{};
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
+    reporting.poll = nullptr;
+    reporting.iteration = nullptr;
+    reporting.end = nullptr;
     timeleft = resigncounter = 0;
     maxdepth = 4;
     gameover = false;

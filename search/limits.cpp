@@ -9,11 +9,8 @@ namespace tchess {
 searchlimits limits;
 volatile int stopsearch = 0;
 int64_t nodecap = 0;
-void (*searchpoll)() = nullptr;
 searchprogress progress;
-void (*reportiteration)(const iterationinfo&) = nullptr;
-void (*reportline)(const iterationinfo&) = nullptr;
-void (*reportend)(const searchend&) = nullptr;
+reporter reporting;
 int64_t nodes;
 int64_t nextpoll = pollinterval;
 int resigncounter;
@@ -50,6 +47,7 @@ void armpoll() {
 void freshlimits() {
     limits = searchlimits{};
     stopsearch = 0;
+    nodes = 0;
     nextpoll = pollinterval;
     progress = searchprogress{};
 }
@@ -59,7 +57,7 @@ void pollsearch() {
     const int64_t bound = nodebound();
     if (bound > 0 && nodes >= bound) stopsearch = 1;
     if (limits.hardms > 0 && searchms() >= limits.hardms) stopsearch = 1;
-    if (searchpoll) searchpoll();
+    if (reporting.poll) reporting.poll();
 }
 
 } // namespace tchess

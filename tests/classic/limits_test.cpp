@@ -38,16 +38,16 @@ outcome run(const searchlimits& l, void (*poll)()) {
     const int side = testing::setup(kiwipete);
     compplayer = side;
     limits = l;
-    searchpoll = poll;
-    reportiteration = countiteration;
-    reportend = keepend;
+    reporting.poll = poll;
+    reporting.iteration = countiteration;
+    reporting.end = keepend;
     iterations = polls = 0;
     nodes = 0;
     resigncounter = 0;
     const int value = findbestmove(side);
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
+    reporting.poll = nullptr;
+    reporting.iteration = nullptr;
+    reporting.end = nullptr;
     return {nodes, bmove, value, iterations, lastend};
 }
 

@@ -151,7 +151,7 @@ void defaultsettings() {
     limits.depth = 4;
     disppv = 1;
     resigncounter = 0;
-    consolereports();
+    reporting = consolereports();
 }
 
 class Root : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "search/limits.h"
 #include "classic/search.h"
 #include "classic/transtable.h"
+#include "engine/engine.h"
 #include "strong/play.h"
 #include "strong/threads.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -75,7 +75,7 @@ int bookchoices(int side, booklist& list, std::string& problem) {
     list.count = 0;
     list.total = 0;
     list.ignored = 0;
-    if (style != playstyle::strong || !ownbook || !ready(problem)) return 0;
+    if (theengine().style() != playstyle::strong || !ownbook || !ready(problem)) return 0;
     return bookmoves(side, list);
 }
 
