@@ -1,10 +1,10 @@
 #include "frontend/uci.h"
 
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/ucigo.h"
 #include "frontend/ucilag.h"
@@ -12,14 +12,13 @@
 #include "frontend/ucistate.h"
 #include "frontend/ucitext.h"
 #include "engine/engine.h"
+#include "engine/options.h"
 
 namespace tchess {
 
 ucisession session;
 
 namespace {
-
-constexpr int maxmultipv = 256;
 
 char bigline[ucilinesize];
 
@@ -33,60 +32,80 @@ void ucianswer() {
     // Rating lists and front ends tell versions apart by the name.
     std::printf("id name Tarnwick Chess %s\n", TCHESS_VERSION);
     std::printf("id author Bexmoor\n");
-    std::printf("option name Style type combo default %s var Strong var Classic\n",
-                stylename(theengine().style()));
-    // Classic's table is fixed at 2,000,000 entries; Hash sizes Strong's.
-    std::printf("option name Hash type spin default %d min 1 max %d\n", theengine().askedhashmb(),
-                theengine().maxhashmb());
-    // Only the strong style searches on more than one.
-    std::printf("option name Threads type spin default %d min 1 max %d\n", theengine().threads(),
-                theengine().maxthreads());
-    std::printf("option name Move Overhead type spin default 30 min 0 max 5000\n");
-    std::printf("option name Ponder type check default false\n");
-    std::printf("option name MultiPV type spin default 1 min 1 max %d\n", maxmultipv);
-    std::printf("option name UCI_LimitStrength type check default false\n");
-    std::printf("option name UCI_AnalyseMode type check default false\n");
-    std::printf("option name UCI_Elo type spin default %d min %d max %d\n", playlevel{}.elo, minelo,
-                maxelo);
-    std::printf("option name Clear Hash type button\n");
-    std::printf("option name Seed type spin default 0 min 0 max 2147483647\n");
-    std::printf("option name OwnBook type check default %s\n", ownbook ? "true" : "false");
-    std::printf("option name BookFile type string default %s\n",
-                bookfile().empty() ? "<empty>" : bookfile().c_str());
+    const engine& e = theengine();
+    for (const option* o = optionsbegin(); o != optionsend(); o++) {
+        const std::string initial = o->initial(e);
+        switch (o->kind) {
+        case optionkind::check:
+            std::printf("option name %s type check default %s\n", o->name, initial.c_str());
+            break;
+        case optionkind::spin:
+            std::printf("option name %s type spin default %s min %" PRId64 " max %" PRId64 "\n",
+                        o->name, initial.c_str(), o->lowest(e), o->highest(e));
+            break;
+        case optionkind::combo:
+            std::printf("option name %s type combo default %s", o->name, initial.c_str());
+            for (const char* const* c = o->choices; *c; c++) std::printf(" var %s", *c);
+            std::printf("\n");
+            break;
+        case optionkind::button:
+            std::printf("option name %s type button\n", o->name);
+            break;
+        case optionkind::string:
+            std::printf("option name %s type string default %s\n", o->name,
+                        initial.empty() ? "<empty>" : initial.c_str());
+            break;
+        }
+    }
     std::printf("uciok\n");
 }
 
-// A check option's value, true or false; anything else is told and changes
-// nothing.
-bool checkvalue(const char* name, const char* value, size_t len, bool& to) {
-    if (value && (sameword(value, len, "true") || sameword(value, len, "false"))) {
-        to = sameword(value, len, "true");
+// The value of `o` as UCI writes it (`value` null when none was given):
+// false, with the refusal told, for a value the option cannot take.
+bool readvalue(const option& o, const char* value, size_t len, optionvalue& out) {
+    const engine& e = theengine();
+    const int shownlen = static_cast<int>(len);
+    const char* shownvalue = value ? value : "";
+    char text[2 * linesize];
+    out.text.assign(shownvalue, len);
+    switch (o.kind) {
+    case optionkind::check:
+        if (value && (sameword(value, len, "true") || sameword(value, len, "false"))) {
+            out.on = sameword(value, len, "true");
+            return true;
+        }
+        std::snprintf(text, sizeof text, "%s is true or false, not %.*s", o.name, shownlen,
+                      shownvalue);
+        break;
+    case optionkind::spin: {
+        const token v = {value, len};
+        int64_t n = 0;
+        if (value && number(v, n) && n >= o.lowest(e) && n <= o.highest(e)) {
+            out.number = n;
+            return true;
+        }
+        std::snprintf(text, sizeof text, "%s takes %" PRId64 " to %" PRId64 "%s%s", o.name,
+                      o.lowest(e), o.highest(e), o.unit ? " " : "", o.unit ? o.unit : "");
+        if (o.namesvalue) {
+            const size_t used = std::strlen(text);
+            std::snprintf(text + used, sizeof text - used, ", not %.*s", shownlen, shownvalue);
+        }
+        break;
+    }
+    case optionkind::combo:
+        if (const char* c = value ? choicenamed(o, value, len) : nullptr) {
+            out.text = c;
+            return true;
+        }
+        std::snprintf(text, sizeof text, "%s is %s or %s, not %.*s", o.name, o.choices[0],
+                      o.choices[1], shownlen, shownvalue);
+        break;
+    case optionkind::button:
+    case optionkind::string:
         return true;
     }
-    char text[2 * linesize];
-    std::snprintf(text, sizeof text, "%s is true or false, not %.*s", name, static_cast<int>(len),
-                  value ? value : "");
     infostring(text);
     return false;
-}
-
-// OwnBook true|false, BookFile PATH: a file that cannot be used is told
-// at once, and so is a book the classic style will not play from.
-void bookoption(bool own, const token& v) {
-    char text[2 * linesize];
-    if (own) {
-        if (!checkvalue("OwnBook", v.at, v.len, ownbook)) return;
-    } else {
-        const std::string path(v.at ? v.at : "", v.len);
-        std::string error;
-        if (!choosebook(path.c_str(), error)) {
-            std::snprintf(text, sizeof text, "%s; playing without a book", error.c_str());
-            infostring(text);
-            return;
-        }
-    }
-    if (ownbook && !bookfile().empty() && theengine().style() != playstyle::strong)
-        infostring("the Classic style plays without a book: the Strong style uses it");
 }
 
 void setoption(const char* p) {
@@ -115,88 +134,19 @@ void setoption(const char* p) {
     const size_t namelen = static_cast<size_t>(nameend - namestart);
     size_t valuelen = value ? std::strlen(value) : 0;
     while (valuelen > 0 && space(value[valuelen - 1])) valuelen--;
-    token v = {value, valuelen};
-    int64_t n = 0;
-    char text[2 * linesize];
 
-    if (sameword(namestart, namelen, "Move Overhead")) {
-        if (value && number(v, n) && n >= 0 && n <= 5000) {
-            theengine().options().moveoverhead = n;
-        } else {
-            std::snprintf(text, sizeof text, "Move Overhead takes 0 to 5000 ms, not %.*s",
-                          static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        }
-    } else if (sameword(namestart, namelen, "MultiPV")) {
-        if (value && number(v, n) && n >= 1 && n <= maxmultipv) {
-            theengine().options().multipv = static_cast<int>(n);
-        } else {
-            std::snprintf(text, sizeof text, "MultiPV takes 1 to %d, not %.*s", maxmultipv,
-                          static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        }
-    } else if (sameword(namestart, namelen, "UCI_LimitStrength")) {
-        checkvalue("UCI_LimitStrength", value, valuelen, theengine().level().limited);
-    } else if (sameword(namestart, namelen, "UCI_AnalyseMode")) {
-        checkvalue("UCI_AnalyseMode", value, valuelen, theengine().options().analysing);
-    } else if (sameword(namestart, namelen, "UCI_Elo")) {
-        if (value && number(v, n) && n >= minelo && n <= maxelo) {
-            theengine().level().elo = static_cast<int>(n);
-        } else {
-            std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d, not %.*s", minelo, maxelo,
-                          static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        }
-    } else if (sameword(namestart, namelen, "Ponder")) {
-        // The front end decides when to ponder; nothing to set here.
-    } else if (sameword(namestart, namelen, "Clear Hash")) {
-        theengine().clearhash();
-    } else if (sameword(namestart, namelen, "Style")) {
-        playstyle s;
-        if (!value || !readstyle(value, valuelen, s)) {
-            std::snprintf(text, sizeof text, "Style is Strong or Classic, not %.*s",
-                          static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        } else if (theengine().choosestyle(s) == sizing::nomemory) {
-            std::snprintf(text, sizeof text, "no memory for a %d MB table: it keeps %d MB",
-                          theengine().askedhashmb(), theengine().keptmb());
-            infostring(text);
-        }
-    } else if (sameword(namestart, namelen, "Seed")) {
-        if (value && number(v, n) && n >= 0 && n <= 2147483647) {
-            theengine().seed(n);
-        } else {
-            infostring("Seed takes 0 to 2147483647");
-        }
-    } else if (sameword(namestart, namelen, "Threads")) {
-        if (!value || !number(v, n) || n < 1 || n > theengine().maxthreads()) {
-            std::snprintf(text, sizeof text, "Threads takes 1 to %d, not %.*s",
-                          theengine().maxthreads(), static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        } else if (!theengine().setthreads(static_cast<int>(n))) {
-            std::snprintf(text, sizeof text, "cannot start %d threads: searching on %d",
-                          static_cast<int>(n), theengine().threads());
-            infostring(text);
-        }
-    } else if (sameword(namestart, namelen, "OwnBook") ||
-               sameword(namestart, namelen, "BookFile")) {
-        bookoption(sameword(namestart, namelen, "OwnBook"), v);
-    } else if (sameword(namestart, namelen, "Hash")) {
-        const sizing result = value && number(v, n) ? theengine().askhashsize(n) : sizing::outofrange;
-        if (result == sizing::outofrange) {
-            std::snprintf(text, sizeof text, "Hash takes 1 to %d MB, not %.*s", theengine().maxhashmb(),
-                          static_cast<int>(valuelen), value ? value : "");
-            infostring(text);
-        } else if (result == sizing::nomemory) {
-            std::snprintf(text, sizeof text, "no memory for a %.*s MB table: it keeps %d MB",
-                          static_cast<int>(valuelen), value, theengine().keptmb());
-            infostring(text);
-        }
-    } else {
+    const option* o = findoption(namestart, namelen);
+    if (!o) {
+        char text[2 * linesize];
         std::snprintf(text, sizeof text, "unknown option %.*s", static_cast<int>(namelen),
                       namestart);
         infostring(text);
+        return;
     }
+    optionvalue v;
+    if (!readvalue(*o, value, valuelen, v)) return;
+    const optionoutcome done = o->set(theengine(), v);
+    if (!done.why.empty()) infostring(done.why.c_str());
 }
 
 void freshgame() {
