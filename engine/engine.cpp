@@ -68,6 +68,18 @@ int engine::go(int side, const searchlimits& l, const reporter& hooks, const roo
     return value;
 }
 
+int64_t engine::tablehits() const {
+    return transhits;
+}
+
+int64_t engine::tableadds() const {
+    return transadds;
+}
+
+void engine::clearcounts() {
+    nodes = transhits = transadds = 0;
+}
+
 void engine::stop() {
     stopsearch = 1;
 }

@@ -113,6 +113,12 @@ public:
     // False, with as many threads as could be had, when `n` cannot be run.
     bool setthreads(int n);
 
+    // Classic's table hits and stores since the last search began (or the
+    // counts were cleared); clearcounts() zeroes them and `nodes`.
+    int64_t tablehits() const;
+    int64_t tableadds() const;
+    void clearcounts();
+
     // ------------------------------------------------------------ the rest
     settings& options() { return set; }
     const settings& options() const { return set; }

@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "classic/squaretable.h"
-#include "frontend/gameloop.h"
-#include "frontend/interpreter.h"
 #include "movegen/attack.h"
 #include "position/position.h"
 #include "engine/engine.h"
@@ -14,6 +12,7 @@
 namespace tchess {
 
 int firstply = 0;
+bool gameover = false;
 
 namespace {
 char startfen[400] = "";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/report.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "line.h"
 #include "movegen/attack.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/timeman.h"

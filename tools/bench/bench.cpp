@@ -16,7 +16,7 @@
 
 #include "classic/squaretable.h"
 #include "frontend/display.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/usage.h"
 #include "search/limits.h"
 #include "classic/search.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/settings.h"
 #include "search/limits.h"
 #include "classic/search.h"

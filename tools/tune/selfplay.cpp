@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/settings.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "position/position.h"
 #include "search/limits.h"
 #include "classic/search.h"

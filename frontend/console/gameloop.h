@@ -3,20 +3,10 @@
 // for the end of the game.
 #pragma once
 
+#include "engine/initgame.h"
 #include "search/limits.h"
 
 namespace tchess {
-
-// Fresh keys, an empty transposition table, the initial position, the base
-// square tables and the attack table, in that order.
-void initgame();
-// The same with the table's clearing put off until the search next starts:
-// what the program does, so that a run playing the strong style never
-// touches Classic's table.
-void initgamelater();
-// The same with the transposition table left as it is, for tools that make
-// and generate moves but never search.
-void initmovegen();
 
 // The limits of the computer's next move, from the settings: Classic's
 // clock, and in xboard mode, where a clock can be lost, a hard stop at twice

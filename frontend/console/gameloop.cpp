@@ -1,4 +1,4 @@
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,14 +7,14 @@
 #include <cstring>
 #include <ctime>
 
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 #include "frontend/display.h"
-#include "frontend/expect.h"
+#include "frontend/console/expect.h"
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
-#include "frontend/listen.h"
-#include "frontend/ponder.h"
-#include "frontend/report.h"
+#include "frontend/console/interpreter.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/ponder.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/timeman.h"
@@ -25,7 +25,6 @@
 #include "search/limits.h"
 #include "search/repetition.h"
 #include "classic/search.h"
-#include "classic/transtable.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -234,7 +233,7 @@ int gameloop() {
     firstply = board.flags.ply; // the game starts here: nothing before it to take back
     int side = sidefromply();
     for (;;) {
-        nodes = transhits = transadds = 0;
+        theengine().clearcounts();
         const std::time_t start = std::time(nullptr);
         if (compboth != 0) compplayer = side;
         if (humanboth != 0) compplayer = opponent[side];
@@ -359,8 +358,9 @@ int gameloop() {
         if (elapsed == 0) elapsed = 1;
         if (disppv != 0 && computermove && !protocolonly()) {
             std::printf("Nodes = %" PRId64 " Hits = %" PRId64 " Adds = %" PRId64 "\n", nodes,
-                        transhits, transadds);
-            std::printf("Nodes per second = %" PRId64 "\n", (nodes + transhits) / elapsed);
+                        theengine().tablehits(), theengine().tableadds());
+            std::printf("Nodes per second = %" PRId64 "\n",
+                        (nodes + theengine().tablehits()) / elapsed);
         }
 
         const int p = board.flags.ply;

@@ -1,4 +1,4 @@
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "frontend/uciinfo.h"
+#include "frontend/uci/uciinfo.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "frontend/uciposition.h"
-#include "frontend/ucistate.h"
+#include "frontend/uci/uciposition.h"
+#include "frontend/uci/ucistate.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "engine/engine.h"

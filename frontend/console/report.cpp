@@ -1,12 +1,12 @@
-#include "frontend/report.h"
+#include "frontend/console/report.h"
 
 #include <cinttypes>
 #include <cstdio>
 
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/listen.h"
-#include "frontend/ponder.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/ponder.h"
 #include "frontend/settings.h"
 #include "classic/search.h"
 #include "engine/engine.h"

@@ -8,7 +8,7 @@
 // string". session.tomove is always the side to move on the board.
 #pragma once
 
-#include "frontend/ucitext.h"
+#include "frontend/uci/ucitext.h"
 #include "position/position.h"
 
 namespace tchess {

@@ -1,6 +1,6 @@
 #include "engine/bookplay.h"
-#include "frontend/gameloop.h"
-#include "frontend/report.h"
+#include "frontend/console/gameloop.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/stylechoice.h"
 #include "frontend/usage.h"

@@ -1,4 +1,4 @@
-#include "frontend/ucigo.h"
+#include "frontend/uci/ucigo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,10 +13,10 @@
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
-#include "frontend/uciinfo.h"
-#include "frontend/ucilag.h"
-#include "frontend/uciposition.h"
-#include "frontend/ucistate.h"
+#include "frontend/uci/uciinfo.h"
+#include "frontend/uci/ucilag.h"
+#include "frontend/uci/uciposition.h"
+#include "frontend/uci/ucistate.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
 #include "search/limits.h"

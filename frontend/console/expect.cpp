@@ -1,6 +1,6 @@
-#include "frontend/expect.h"
+#include "frontend/console/expect.h"
 
-#include "frontend/uciposition.h"
+#include "frontend/uci/uciposition.h"
 #include "movegen/movegen.h"
 #include "classic/search.h"
 #include "engine/engine.h"

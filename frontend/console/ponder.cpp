@@ -1,17 +1,18 @@
-#include "frontend/ponder.h"
+#include "frontend/console/ponder.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
-#include "frontend/listen.h"
-#include "frontend/report.h"
+#include "frontend/console/interpreter.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
-#include "frontend/uciposition.h"
+#include "frontend/setup.h"
+#include "frontend/uci/uciposition.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "classic/search.h"

@@ -1,4 +1,4 @@
-#include "frontend/interpreter.h"
+#include "frontend/console/interpreter.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -8,25 +8,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/input.h"
 #include "frontend/pgn.h"
-#include "frontend/ponder.h"
-#include "frontend/report.h"
+#include "frontend/console/ponder.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 #include "engine/bookplay.h"
 #include "engine/engine.h"
 #include "engine/options.h"
 #include "movegen/movegen.h"
 
 namespace tchess {
-
-bool gameover = false;
 
 namespace {
 
@@ -733,26 +731,6 @@ const command* findcommand(const char* word) {
 }
 
 } // namespace
-
-bool firstword(const char* line, char* word) {
-    return std::sscanf(line, "%255s", word) == 1;
-}
-
-bool scanint(const char* text, int& out) {
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) p++;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    int64_t n = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-        if (n <= INT_MAX) n = n * 10 + (*p - '0');
-        p++;
-    }
-    if (negative) n = -n;
-    out = static_cast<int>(n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : n));
-    return true;
-}
 
 int carryout(const char* line) {
     char word[linesize];

@@ -1,9 +1,9 @@
-#include "frontend/listen.h"
+#include "frontend/console/listen.h"
 
 #include <cstring>
 
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
+#include "frontend/console/interpreter.h"
 #include "engine/engine.h"
 
 namespace tchess {

@@ -1,4 +1,4 @@
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "frontend/input.h"
-#include "frontend/ucigo.h"
-#include "frontend/ucilag.h"
-#include "frontend/uciposition.h"
-#include "frontend/ucistate.h"
-#include "frontend/ucitext.h"
+#include "frontend/uci/ucigo.h"
+#include "frontend/uci/ucilag.h"
+#include "frontend/uci/uciposition.h"
+#include "frontend/uci/ucistate.h"
+#include "frontend/uci/ucitext.h"
 #include "engine/engine.h"
 #include "engine/options.h"
 
