@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "classic/search.h"
+#include "classic/squaretable.h"
 #include "classic/transtable.h"
 #include "engine/bookplay.h"
 #include "strong/play.h"
@@ -91,6 +92,16 @@ void engine::ponderhit(int64_t softms, int64_t hardms) {
 
 searchlimits& engine::running() {
     return limits;
+}
+
+int engine::position(const char* fen, const char** error) {
+    const int side = loadfen(fen, error);
+    if (side == 0) return 0;
+    // The loader starts the phase afresh, so Classic's base tables must be
+    // the opening's again: a later phase's doubled queen values would be
+    // doubled once more when the phase comes round again.
+    initsquaretable();
+    return side;
 }
 
 void engine::newgame() {

@@ -72,6 +72,10 @@ public:
     searchlimits& running();
 
     // ------------------------------------------------------------ the game
+    // The position of `fen` on the board, a game's start: the side to move,
+    // or 0 (with the reason in `error`) for a text that is no legal
+    // position, the board then as it was.
+    int position(const char* fen, const char** error = nullptr);
     // A new game: fresh hash keys, and both styles forget what they learnt
     // (Classic's table is cleared when it next searches).
     void newgame();

@@ -37,13 +37,9 @@ const char* firstfen() {
 }
 
 int setupgame(const char* fen, const char** error) {
-    const int side = loadfen(fen, error);
+    const int side = theengine().position(fen, error);
     if (side == 0) return 0;
     keepfen(fen);
-    // The loader starts the phase afresh, so the base tables must be the
-    // opening's again: a later phase's doubled queen values would be
-    // doubled once more when the phase comes round again.
-    initsquaretable();
     firstply = board.flags.ply;
     gameover = false;
     return side;
