@@ -10,7 +10,7 @@
 
 #include "classic/squaretable.h"
 #include "engine/bookplay.h"
-#include "frontend/console/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/console/interpreter.h"
 #include "frontend/console/expect.h"
 #include "frontend/console/listen.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/console/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/settings.h"
 #include "search/limits.h"
 #include "classic/search.h"

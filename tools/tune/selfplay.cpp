@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/console/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/settings.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
