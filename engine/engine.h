@@ -3,8 +3,9 @@
 // both styles, the strong style's threads, the opening book's choice and
 // the playing level, and runs every search: go() resets everything a
 // search leaves behind (limits, stop request, node counts, poll, progress,
-// the lines of the last search) before it starts the chosen style, so no
-// search sees what the one before it left.
+// hooks, the root moves it was restricted to) before it starts the chosen
+// style, so no search sees what the one before it left. Classic's own
+// globals (the board, bmove, its table) stay Classic's.
 //
 // Front ends fill a searchlimits, hand go() the hooks they want to hear
 // the search through, and change a running search only through stop(),
