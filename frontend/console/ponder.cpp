@@ -30,11 +30,14 @@ move predicted;
 bool clocked = false; // the real move has a clock, which starts at the hit
 
 // What a ponder search found, and for which position.
-bool found = false;
-move foundmove;
-int32_t foundkey0 = 0, foundkey1 = 0;
-int foundresigns = 0;
-bool foundquietly = false; // ended before the hit: nothing of its end was said
+struct ponderfind {
+    bool found = false;
+    move m;
+    int32_t key0 = 0, key1 = 0;
+    int resigns = 0;
+    bool quietly = false; // ended before the hit: nothing of its end was said
+};
+ponderfind kept;
 
 bool among(const char* word, const char* const* words) {
     for (; *words; words++)
@@ -129,7 +132,7 @@ bool ponderturn(int side, move& played) {
         return false;
     move reply;
     if (!expectedreply(side, reply)) return false;
-    found = false;
+    kept.found = false;
 
     // The reply played and recorded as the game loop would, so that the
     // search sees the game's positions behind it.
@@ -163,12 +166,7 @@ bool ponderturn(int side, move& played) {
     now = state::idle;
     const bool keep = (ended || ishit) && stopwhy != stopcause::command && stopwhy != stopcause::quit;
     if (keep) {
-        found = true;
-        foundmove = bmove;
-        foundkey0 = board.flags.hashkey[0];
-        foundkey1 = board.flags.hashkey[1];
-        foundresigns = resigncounter;
-        foundquietly = ended;
+        kept = {true, bmove, board.flags.hashkey[0], board.flags.hashkey[1], resigncounter, ended};
     }
     resigncounter = resigns;
     unplaymove(side, reply);
@@ -193,25 +191,25 @@ bool ponderquiet() {
 }
 
 bool ponderedmove(int side, move& m) {
-    if (!found) return false;
-    found = false;
-    if (board.flags.hashkey[0] != foundkey0 || board.flags.hashkey[1] != foundkey1) return false;
+    if (!kept.found) return false;
+    kept.found = false;
+    if (board.flags.hashkey[0] != kept.key0 || board.flags.hashkey[1] != kept.key1) return false;
     // A resignation must be said before the move: a search on the move's
     // own time says it.
-    if (foundquietly && foundresigns == 3) return false;
+    if (kept.quietly && kept.resigns == 3) return false;
     movelist legal;
     genmoves(side, legal);
     for (int i = 0; i <= legal.last; i++)
-        if (samemove(legal.moves[i], foundmove)) {
-            m = foundmove;
-            resigncounter = foundresigns;
+        if (samemove(legal.moves[i], kept.m)) {
+            m = kept.m;
+            resigncounter = kept.resigns;
             return true;
         }
     return false;
 }
 
 void forgetponder() {
-    found = false;
+    kept.found = false;
 }
 
 } // namespace tchess
