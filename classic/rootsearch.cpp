@@ -121,9 +121,9 @@ int firstlevel(int side) {
         // ahead of any that only matched it.
         stablesort(root.moves, root.last + 1,
                    [](const move& a, const move& b) { return a.score > b.score; });
-        if (reportiteration) {
+        if (reporting.iteration) {
             const iterationinfo info = {maxdepth, bestvalue, elapsed, searchms(), nodes, &line};
-            reportiteration(info);
+            reporting.iteration(info);
         }
         previous = bestvalue;
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/engine.h"
 #include "frontend/settings.h"
 
 namespace tchess {
@@ -15,8 +16,6 @@ void squaretext(int s, char* out) {
 }
 
 namespace {
-
-bool chess960notation = false;
 
 // A king castles on its own back rank, which names its colour even when
 // the move is read away from its position (a line of play).
@@ -32,11 +31,11 @@ bool standardcastle(const move& m) {
 } // namespace
 
 void setchess960(bool on) {
-    chess960notation = on;
+    theengine().options().chess960 = on;
 }
 
 bool chess960() {
-    return chess960notation;
+    return theengine().options().chess960;
 }
 
 bool castlingtyped(const move& m, int from, int to) {
@@ -65,7 +64,7 @@ const move* castlingword(const movelist& legal, const char* word) {
 }
 
 void movetext(const move& m, char* out, bool letter) {
-    if (m.special == castling && (chess960notation || !standardcastle(m))) {
+    if (m.special == castling && (chess960() || !standardcastle(m))) {
         std::strcpy(out, castlewing(m) == 0 ? "O-O" : "O-O-O");
         return;
     }
@@ -79,7 +78,7 @@ void movetext(const move& m, char* out, bool letter) {
 
 void ucimovetext(const move& m, char* out) {
     squaretext(m.from, out);
-    if (m.special == castling && chess960notation) {
+    if (m.special == castling && chess960()) {
         squaretext(castlerook[castlingside(m)][castlewing(m)], out + 2);
         return;
     }

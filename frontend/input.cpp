@@ -1,5 +1,13 @@
 #include "frontend/input.h"
 
+#include <cstdio>
+
+#include <cstdint>
+
+#include <climits>
+
+#include <cctype>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -256,6 +264,26 @@ void inputfrom(const char* text, size_t size) {
     ended = size == 0;
     partial = 0;
     passingover = false;
+}
+
+bool firstword(const char* line, char* word) {
+    return std::sscanf(line, "%255s", word) == 1;
+}
+
+bool scanint(const char* text, int& out) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) p++;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+    int64_t n = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        if (n <= INT_MAX) n = n * 10 + (*p - '0');
+        p++;
+    }
+    if (negative) n = -n;
+    out = static_cast<int>(n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : n));
+    return true;
 }
 
 } // namespace tchess

@@ -66,4 +66,11 @@ bool inputterminal();
 // without a standard input.
 void inputfrom(const char* text, size_t size);
 
+// The first word of a line; false when it has none.
+bool firstword(const char* line, char* word);
+
+// The number a "%d" conversion would read at the start of `text`; false
+// when there is none. Values beyond the int range are clamped.
+bool scanint(const char* text, int& out);
+
 } // namespace tchess

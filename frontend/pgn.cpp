@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "frontend/interpreter.h"
 #include "frontend/san.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"

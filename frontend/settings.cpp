@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "frontend/interpreter.h"
+#include "frontend/input.h"
 
 namespace tchess {
 

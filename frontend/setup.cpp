@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "classic/squaretable.h"
-#include "frontend/gameloop.h"
-#include "frontend/interpreter.h"
+#include "movegen/attack.h"
 #include "position/position.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
 int firstply = 0;
+bool gameover = false;
 
 namespace {
 char startfen[400] = "";
@@ -37,21 +37,19 @@ const char* firstfen() {
 }
 
 int setupgame(const char* fen, const char** error) {
-    const int side = loadfen(fen, error);
+    const int side = theengine().position(fen, error);
     if (side == 0) return 0;
     keepfen(fen);
-    // The loader starts the phase afresh, so the base tables must be the
-    // opening's again: a later phase's doubled queen values would be
-    // doubled once more when the phase comes round again.
-    initsquaretable();
     firstply = board.flags.ply;
     gameover = false;
     return side;
 }
 
 int newgame() {
-    initgamelater();
-    strongnewgame();
+    theengine().newgame();
+    initboard();
+    initsquaretable();
+    initattacktab();
     board.flags.ply = 0;
     flaglist[0].ply = 0;
     firstply = 0;

@@ -10,6 +10,10 @@ namespace tchess {
 // The ply of the game's first position; take-backs stop there.
 extern int firstply;
 
+// Set by the game loop while a finished game waits for a take-back or a
+// new game; moves are refused then.
+extern bool gameover;
+
 // The FEN of the game's first position, all six fields; "" when the game
 // began from the initial position.
 const char* firstfen();

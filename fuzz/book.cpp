@@ -22,7 +22,7 @@
 #include "book/book.h"
 #include "book/choose.h"
 #include "book/key.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "fuzz/check.h"
 #include "movegen/movegen.h"
 #include "position/position.h"

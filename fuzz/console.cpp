@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/input.h"
 #include "frontend/setup.h"
 #include "fuzz/check.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "fuzz/check.h"
 #include "position/position.h"
 #include "classic/transtable.h"

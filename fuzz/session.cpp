@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "classic/squaretable.h"
-#include "frontend/bookplay.h"
-#include "frontend/gameloop.h"
-#include "frontend/interpreter.h"
-#include "frontend/expect.h"
-#include "frontend/listen.h"
+#include "engine/bookplay.h"
+#include "engine/initgame.h"
+#include "frontend/console/interpreter.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/listen.h"
 #include "frontend/pgn.h"
-#include "frontend/ponder.h"
-#include "frontend/report.h"
+#include "frontend/console/ponder.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "fuzz/check.h"
@@ -60,9 +60,9 @@ void newprocess() {
     nextpoll = pollinterval;
     stopsearch = 0;
     limits = searchlimits{};
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
+    reporting.poll = nullptr;
+    reporting.iteration = nullptr;
+    reporting.end = nullptr;
     timeleft = resigncounter = 0;
     maxdepth = 4;
     gameover = false;

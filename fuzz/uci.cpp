@@ -20,7 +20,7 @@
 #include <string>
 
 #include "frontend/input.h"
-#include "frontend/uci.h"
+#include "frontend/uci/uci.h"
 #include "fuzz/check.h"
 #include "fuzz/session.h"
 

@@ -10,11 +10,8 @@ namespace tchess {
 searchlimits limits;
 volatile int stopsearch = 0;
 int64_t nodecap = 0;
-void (*searchpoll)() = nullptr;
 searchprogress progress;
-void (*reportiteration)(const iterationinfo&) = nullptr;
-void (*reportline)(const iterationinfo&) = nullptr;
-void (*reportend)(const searchend&) = nullptr;
+reporter reporting;
 int64_t nodes;
 int64_t nextpoll = pollinterval;
 int resigncounter;
@@ -51,6 +48,7 @@ void armpoll() {
 void freshlimits() {
     limits = searchlimits{};
     stopsearch = 0;
+    nodes = 0;
     nextpoll = pollinterval;
     progress = searchprogress{};
 }
@@ -58,10 +56,10 @@ void freshlimits() {
 void endsearch(int depth, int searched, int value, const pvlist* pv) {
     const bool hopeless = value <= hopelessvalue;
     resigncounter = hopeless ? resigncounter + 1 : 0;
-    if (reportend) {
+    if (reporting.end) {
         const searchend end = {depth,           searched, value, hopeless, resigncounter == 3,
                                stopsearch != 0, pv};
-        reportend(end);
+        reporting.end(end);
     }
 }
 
@@ -74,7 +72,7 @@ void pollsearch() {
     const int64_t bound = nodebound();
     if (bound > 0 && nodes >= bound) stopsearch = 1;
     if (limits.hardms > 0 && searchms() >= limits.hardms) stopsearch = 1;
-    if (searchpoll) searchpoll();
+    if (reporting.poll) reporting.poll();
 }
 
 } // namespace tchess

@@ -1,7 +1,8 @@
-// Every way a search can end, and how it is heard from. The front end fills
-// `limits` before each search and installs the hooks once; the search reads
-// nothing else of whoever drives it. With no hook installed and no limit
-// beyond seconds and depth, a search visits exactly the nodes it always did.
+// Every way a search can end, and how it is heard from. The engine
+// (engine/engine.h) sets `limits` and `reporting` before each search; the
+// search reads nothing else of whoever drives it. With no hook installed
+// and no limit beyond seconds and depth, a search visits exactly the nodes
+// it always did.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +31,6 @@ extern volatile int stopsearch;
 // the front end's limits say (0: no bound). Nothing in the program sets it:
 // the fuzz targets keep a whole session of searches fast with it.
 extern int64_t nodecap;
-
-// Called every few thousand evaluations and between root moves while a
-// search runs; it may read input and set stopsearch.
-extern void (*searchpoll)();
 
 struct pvlist;
 
@@ -73,11 +70,21 @@ struct searchprogress {
 };
 extern searchprogress progress;
 
-extern void (*reportiteration)(const iterationinfo&);
-// A line the strong search found inside an iteration it has not finished,
-// shown at once: a mate for the side to move. No front end needs it.
-extern void (*reportline)(const iterationinfo&);
-extern void (*reportend)(const searchend&);
+// How a search is heard from; any hook may be left out.
+struct reporter {
+    // Called every few thousand evaluations and between root moves while a
+    // search runs; it may read input and set stopsearch.
+    void (*poll)() = nullptr;
+    // Each finished iteration (each line of it, when several are searched).
+    void (*iteration)(const iterationinfo&) = nullptr;
+    // A line the strong search found inside an iteration it has not
+    // finished, shown at once: a mate for the side to move.
+    void (*line)(const iterationinfo&) = nullptr;
+    // The end of the search.
+    void (*end)(const searchend&) = nullptr;
+};
+// The hooks of the search under way, set by the engine for that search.
+extern reporter reporting;
 
 // Positions evaluated by the search under way (both styles count here).
 extern int64_t nodes;
@@ -97,7 +104,7 @@ extern int resigncounter;
 constexpr int hopelessvalue = -800;
 
 // The end of every search of either style: counts it in resigncounter and
-// tells reportend, with `pv` the line of the move played.
+// tells reporting.end, with `pv` the line of the move played.
 void endsearch(int depth, int searched, int value, const pvlist* pv);
 
 // The value of a position where `side` has no legal move: `matedvalue`,
@@ -112,9 +119,10 @@ int64_t searchms();
 void pollsearch();
 
 // Nothing of the last search left: the default limits, no stop request,
-// the poll at its first interval and no progress shown. Every front end
-// calls it before it sets the limits of a search; a search that stopped on
-// a node limit or a stop request would otherwise end the next one at once.
+// no positions counted, the poll at its first interval and no progress
+// shown. The engine calls it before every search (and sets the hooks); a search that
+// stopped on a node limit or a stop request would otherwise end the next
+// one at once.
 void freshlimits();
 
 } // namespace tchess

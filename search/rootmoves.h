@@ -1,4 +1,4 @@
-// The root moves a search may choose from. A front end lists them before a
+// The root moves a search may choose from. The engine lists them before a
 // search and empties the list after it; with the list empty every legal
 // move is searched, and both searches visit exactly the nodes they always
 // did. Only the root is restricted: the replies are never.

@@ -7,8 +7,6 @@
 
 namespace tchess {
 
-playlevel level;
-
 namespace {
 
 unsigned seed = 0;

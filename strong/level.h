@@ -16,7 +16,6 @@ struct playlevel {
     bool limited = false; // UCI_LimitStrength; false: full strength
     int elo = 1500;       // UCI_Elo, within minelo to maxelo
 };
-extern playlevel level;
 
 // The range of the levels, as far as the matches measured it.
 constexpr int minelo = 1100;

@@ -15,8 +15,6 @@
 
 namespace tchess {
 
-int multipv = 1;
-
 namespace {
 
 std::unique_ptr<strong::searcher> engine;
@@ -50,7 +48,7 @@ int lastdepth() {
 namespace strong {
 
 void rootmatefound(searcher& s, int depth, int value) {
-    if (!reportline) return;
+    if (!reporting.line) return;
     pvlist found;
     toline(found, s.pv[0], s.pvlength[0]);
     const int64_t ms = searchms();
@@ -58,7 +56,7 @@ void rootmatefound(searcher& s, int depth, int value) {
     progress.seldepth = s.seldepth;
     const iterationinfo info = {depth, value,         static_cast<int32_t>(ms / 1000),
                                 ms,    tchess::nodes, &found};
-    reportline(info);
+    reporting.line(info);
 }
 
 } // namespace strong
@@ -73,7 +71,7 @@ void strongnewgame() {
     }
 }
 
-int strongbestmove(int side) {
+int strongbestmove(int side, const strongplay& how) {
     using namespace strong;
     stopsearch = 0;
     startclock();
@@ -117,13 +115,13 @@ int strongbestmove(int side) {
     const int choices = root.last + 1;
     // A list that names every legal move, or none, leaves the root whole.
     const bool narrowed = choices < legal;
-    const int wanted = multipv < 1 ? 1 : multipv;
+    const int wanted = how.multipv < 1 ? 1 : how.multipv;
     // A level chooses among a few lines whatever is shown.
-    const bool levelled = level.limited;
+    const bool levelled = how.level.limited;
     const int searched = levelled && wanted < levellines ? levellines : wanted;
     const int nlines = searched < choices ? searched : choices;
     const int shown = wanted < nlines ? wanted : nlines;
-    const int64_t budget = levelled ? levelnodes(level.elo) : 0;
+    const int64_t budget = levelled ? levelnodes(how.level.elo) : 0;
     const int64_t startnodes = s.nodes;
     s.stopat = INT64_MAX;
     s.nfinished = 0;
@@ -189,13 +187,13 @@ int strongbestmove(int side) {
             // choose from however small its budget.
             s.stopat = startnodes + budget;
         }
-        if (reportiteration) {
+        if (reporting.iteration) {
             const int64_t ms = searchms();
             for (int k = 0; k < shown; k++) {
                 iterationinfo info = {depth, s.lines[k].value, static_cast<int32_t>(ms / 1000),
                                       ms,    tchess::nodes,    &s.lines[k].line};
                 if (shown > 1) info.multipv = k + 1;
-                reportiteration(info);
+                reporting.iteration(info);
             }
         }
         if (levelled && s.nodes >= s.stopat) break;
@@ -212,7 +210,7 @@ int strongbestmove(int side) {
     if (levelled && s.nfinished > 0) {
         int values[levellines];
         for (int k = 0; k < s.nfinished; k++) values[k] = s.finished[k].value;
-        const int k = levelchoice(values, s.nfinished, level.elo);
+        const int k = levelchoice(values, s.nfinished, how.level.elo);
         if (k > 0 && s.finished[k].line.count > 0) {
             const searcher::rootline& chosen = s.finished[k];
             s.rootbest = chosen.line.moves[chosen.line.count];
@@ -221,11 +219,11 @@ int strongbestmove(int side) {
             // The last line shown was the best one; a front end that pins
             // the last line to the move (xboard's move list) must see the
             // line of the move played.
-            if (reportiteration && shown == 1) {
+            if (reporting.iteration && shown == 1) {
                 const int64_t ms = searchms();
                 const iterationinfo info = {completed, value,         static_cast<int32_t>(ms / 1000),
                                             ms,        tchess::nodes, &line};
-                reportiteration(info);
+                reporting.iteration(info);
             }
         }
     }

@@ -1,12 +1,12 @@
-// The strong search's entry and the choice between the two styles.
+// The strong search's entry.
 //
-// strongbestmove(side) searches the current position for `side` under
+// strongbestmove(side, how) searches the current position for `side` under
 // `limits`, with the contract of findbestmove: the move goes into bmove
 // (score = its value) and the value is returned, in centipawns from
 // `side`'s point of view; mates are values beyond ±strong::matebound, and
 // matein(value) (strong/value.h) gives UCI's "score mate N". Every
-// finished iteration is reported through reportiteration, the end through
-// reportend (hopeless at -800 or below, resigns on the third hopeless
+// finished iteration is reported through reporting.iteration, the end
+// through reporting.end (hopeless at -800 or below, resigns on the third hopeless
 // search running, as Classic counts them in resigncounter).
 //
 // Limits: limits.seconds is not used. With neither softms nor hardms set
@@ -16,7 +16,7 @@
 // once it has a mate in that many moves or fewer, or gives up after about
 // four plies a move (one ply for a mate in one). softms: no iteration is begun
 // once it is spent; hardms, limits.nodes, nodecap and stopsearch end the
-// search at once (searchpoll is called as Classic calls it).
+// search at once (reporting.poll is called as Classic calls it).
 // A search stopped inside an iteration plays the move of the last finished
 // one, or the move the unfinished one gave an exact value; one stopped
 // before its first iteration ended plays the first legal move. With no
@@ -27,22 +27,22 @@
 // searching.
 #pragma once
 
+#include "strong/level.h"
+
 namespace tchess {
 
-int strongbestmove(int side);
+struct strongplay {
+    // Lines found in each iteration (UCI's MultiPV): each with the moves of
+    // the better ones left out, reported best first with their rank in
+    // iterationinfo.multipv, and the best played. With 1 it searches exactly
+    // the one-line search. searchmoves (search/rootmoves.h) restricts every
+    // line.
+    int multipv = 1;
+    // The level played at (strong/level.h); full strength unless limited.
+    playlevel level;
+};
 
-// Lines the strong search finds in each iteration (UCI's MultiPV): each
-// with the moves of the better ones left out, reported best first with
-// their rank in iterationinfo.multipv, and the best played. With 1 (the
-// start-up value) it searches exactly as it always did. searchmoves
-// (search/rootmoves.h) restricts every line.
-extern int multipv;
-
-enum class playstyle { classic, strong };
-extern playstyle style;
-
-// findbestmove or strongbestmove, by `style`.
-int thinkbestmove(int side);
+int strongbestmove(int side, const strongplay& how = {});
 
 // Forgets everything the strong search learnt (table, history, cached
 // values): for a new game, or a new weight table. Allocates nothing.

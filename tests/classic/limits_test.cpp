@@ -38,16 +38,16 @@ outcome run(const searchlimits& l, void (*poll)()) {
     const int side = testing::setup(kiwipete);
     compplayer = side;
     limits = l;
-    searchpoll = poll;
-    reportiteration = countiteration;
-    reportend = keepend;
+    reporting.poll = poll;
+    reporting.iteration = countiteration;
+    reporting.end = keepend;
     iterations = polls = 0;
     nodes = 0;
     resigncounter = 0;
     const int value = findbestmove(side);
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
+    reporting.poll = nullptr;
+    reporting.iteration = nullptr;
+    reporting.end = nullptr;
     return {nodes, bmove, value, iterations, lastend};
 }
 
@@ -133,7 +133,7 @@ TEST(Limits, EndsearchCountsHopelessSearchesInARow) {
     };
     const int saved = resigncounter;
     resigncounter = 0;
-    reportend = keepend;
+    reporting.end = keepend;
     pvlist line;
     int depth = 1;
     for (const step& c : steps) {
@@ -151,7 +151,7 @@ TEST(Limits, EndsearchCountsHopelessSearchesInARow) {
         depth++;
     }
     // Without a hook it still counts.
-    reportend = nullptr;
+    reporting.end = nullptr;
     endsearch(1, 1, -900, &line);
     EXPECT_EQ(resigncounter, 1);
     stopsearch = 0;

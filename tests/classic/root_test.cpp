@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/report.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "line.h"
 #include "movegen/attack.h"
@@ -145,7 +145,7 @@ void defaultsettings() {
     limits.depth = 4;
     disppv = 1;
     resigncounter = 0;
-    consolereports();
+    reporting = consolereports();
 }
 
 class Root : public ::testing::Test {

@@ -70,13 +70,13 @@ void run(int64_t stopat, bool between = false) {
     rootply = board.flags.ply;
     passes.clear();
     boundary.clear();
-    searchpoll = atpoll;
-    reportiteration = atiteration;
-    reportend = atend;
+    reporting.poll = atpoll;
+    reporting.iteration = atiteration;
+    reporting.end = atend;
     findbestmove(side);
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
+    reporting.poll = nullptr;
+    reporting.iteration = nullptr;
+    reporting.end = nullptr;
     // Nothing of the stop may reach the next test's search.
     stopsearch = 0;
     limits = searchlimits{};

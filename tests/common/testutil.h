@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classic/squaretable.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "position/position.h"
 #include "search/limits.h"
 #include "classic/transtable.h"

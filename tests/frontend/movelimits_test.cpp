@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/timeman.h"
 #include "search/limits.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ TEST_P(MoveLimits, HardStop) {
     fixedtime = c.fixed;
     clockcs = c.clock;
     depthsetting = 6;
-    limits.nodes = 99;
-    movelimits();
+    const searchlimits limits = movelimits();
     EXPECT_EQ(limits.hardms, c.hardms);
     EXPECT_EQ(limits.seconds, c.seconds); // Classic's rule unchanged
     EXPECT_EQ(limits.depth, 6);
@@ -112,12 +111,12 @@ class StrongLimits : public ::testing::TestWithParam<strongcase> {};
 TEST_P(StrongLimits, MillisecondPlan) {
     const strongcase& c = GetParam();
     const int kept[7] = {xboard, maxtime, fixedtime, clockcs, depthsetting, levelmoves, levelincms};
-    const playstyle keptstyle = style;
+    const playstyle keptstyle = theengine().style();
     // The moves to the control are counted from the game's first ply: a
     // game an earlier test left on the board must not count.
     const int keptply = board.flags.ply, keptfirst = firstply;
     board.flags.ply = firstply = 0;
-    style = playstyle::strong;
+    theengine().choosestyle(playstyle::strong);
     xboard = c.xboardmode;
     maxtime = c.seconds;
     fixedtime = c.fixed;
@@ -125,13 +124,13 @@ TEST_P(StrongLimits, MillisecondPlan) {
     levelmoves = c.moves;
     levelincms = c.incms;
     depthsetting = 6;
-    movelimits();
+    const searchlimits limits = movelimits();
     EXPECT_EQ(limits.softms, c.plan.softms);
     EXPECT_EQ(limits.hardms, c.plan.hardms);
     // A quarter of a game's clock at most on one move.
     if (c.clock > 0 && c.fixed == 0) { EXPECT_LE(limits.hardms, c.clock * 10 / 4); }
     EXPECT_EQ(limits.depth, c.plan.hardms > 0 ? 31 : 6);
-    style = keptstyle;
+    theengine().choosestyle(keptstyle);
     xboard = kept[0];
     maxtime = kept[1];
     fixedtime = kept[2];

@@ -27,14 +27,14 @@ class StrongLimits : public ::testing::Test {
     void SetUp() override {
         iterations.clear();
         ends.clear();
-        reportiteration = record;
-        reportend = recordend;
+        reporting.iteration = record;
+        reporting.end = recordend;
         strongnewgame();
     }
     void TearDown() override {
-        reportiteration = nullptr;
-        reportend = nullptr;
-        searchpoll = nullptr;
+        reporting.iteration = nullptr;
+        reporting.end = nullptr;
+        reporting.poll = nullptr;
         limits = searchlimits{};
     }
 };
@@ -89,7 +89,7 @@ void stopafterpolls() {
 TEST_F(StrongLimits, PollHookStopsTheSearch) {
     const int side = setup(middlegame);
     polls = 0;
-    searchpoll = stopafterpolls;
+    reporting.poll = stopafterpolls;
     strongsearch(side, 31);
     EXPECT_EQ(polls, 3);
     EXPECT_TRUE(islegal(side, bmove));
@@ -145,38 +145,6 @@ TEST_F(StrongLimits, SameSearchSameNodes) {
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_EQ(played[0].from, played[1].from);
     EXPECT_EQ(played[0].to, played[1].to);
-}
-
-TEST(StyleSwitch, ThinkbestmoveFollowsTheStyle) {
-    // The classic search refreshes its square table before it
-    // evaluates; the strong one leaves gamestate and the history alone.
-    int side = setup(middlegame);
-    limits = searchlimits{};
-    limits.depth = 3;
-    style = playstyle::classic;
-    nodes = 0;
-    thinkbestmove(side);
-    const int64_t classicnodes = nodes;
-    side = setup(middlegame);
-    strongnewgame();
-    style = playstyle::strong;
-    nodes = 0;
-    limits.depth = 3;
-    thinkbestmove(side);
-    const int64_t strongnodes = nodes;
-    style = playstyle::classic;
-    side = setup(middlegame);
-    nodes = 0;
-    limits.depth = 3;
-    findbestmove(side);
-    EXPECT_EQ(nodes, classicnodes);
-    side = setup(middlegame);
-    strongnewgame();
-    nodes = 0;
-    strongsearch(side, 3);
-    EXPECT_EQ(nodes, strongnodes);
-    EXPECT_NE(classicnodes, strongnodes);
-    limits = searchlimits{};
 }
 
 } // namespace

@@ -30,12 +30,11 @@ class RootLines : public ::testing::Test {
   protected:
     void SetUp() override {
         shown.clear();
-        reportiteration = record;
+        reporting.iteration = record;
         strongnewgame();
     }
     void TearDown() override {
-        reportiteration = nullptr;
-        multipv = 1;
+        reporting.iteration = nullptr;
         searchmoves.count = 0;
         limits = searchlimits{};
     }
@@ -43,8 +42,7 @@ class RootLines : public ::testing::Test {
 
 TEST_F(RootLines, SeveralLinesComeBestFirstWithDistinctMoves) {
     const int side = setup(middlegame);
-    multipv = 4;
-    const int value = strongsearch(side, 6);
+    const int value = strongsearch(side, 6, 0, strongplay{4, {}});
     for (int depth = 1; depth <= 6; depth++) {
         std::vector<shownline> at;
         for (const shownline& l : shown)

@@ -35,12 +35,12 @@ inline int strongsetup(const std::string& fen) {
 }
 
 // A strong search of the position on the board under fresh limits.
-inline int strongsearch(int side, int depth, int64_t nodelimit = 0) {
+inline int strongsearch(int side, int depth, int64_t nodelimit = 0, const strongplay& how = {}) {
     freshlimits();
     limits.depth = depth;
     limits.nodes = nodelimit;
     nodes = 0;
-    return strongbestmove(side);
+    return strongbestmove(side, how);
 }
 
 } // namespace tchess::testing

@@ -18,7 +18,7 @@ namespace {
 class StrongThreads : public ::testing::Test {
   protected:
     void TearDown() override {
-        searchpoll = nullptr;
+        reporting.poll = nullptr;
         EXPECT_TRUE(strong::setthreads(1));
     }
 };
@@ -113,9 +113,9 @@ TEST_F(StrongThreads, StopEndsEveryThreadAndTheBoardIsAsItWas) {
     strongnewgame();
     const boardtype before = board;
     polls = 0;
-    searchpoll = stopafterpolls;
+    reporting.poll = stopafterpolls;
     strongsearch(side, 100);
-    searchpoll = nullptr;
+    reporting.poll = nullptr;
     EXPECT_GE(polls, 40);
     EXPECT_EQ(std::memcmp(&before, &board, sizeof board), 0) << "the board changed";
     EXPECT_NE(textmove(side, movestring(bmove)).from, -1) << movestring(bmove);

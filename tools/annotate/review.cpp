@@ -17,7 +17,7 @@
 #include "search/limits.h"
 #include "search/lines.h"
 #include "classic/search.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 #include "strong/value.h"
 
 namespace tchess::annotate {
@@ -247,20 +247,20 @@ void searchposition(int side, const reviewsettings& settings, position& p) {
         p.end = p.value != 0 ? position::mated : position::stalemated;
         return;
     }
-    reportiteration = oniteration;
-    reportend = onend;
-    style = playstyle::strong;
+    reporter hooks;
+    hooks.iteration = oniteration;
+    hooks.end = onend;
+    theengine().choosestyle(playstyle::strong);
     compplayer = side;
-    limits = searchlimits{};
-    limits.depth = settings.depth > 0 ? settings.depth : 31;
+    searchlimits wanted;
+    wanted.depth = settings.depth > 0 ? settings.depth : 31;
     if (settings.ms > 0) {
-        limits.softms = settings.ms;
-        limits.hardms = settings.ms;
+        wanted.softms = settings.ms;
+        wanted.hardms = settings.ms;
     }
-    nodes = 0;
     lastdepth = 0;
     lastline.count = 0;
-    const int value = strongbestmove(side);
+    const int value = theengine().go(side, wanted, hooks);
     p.value = value;
     p.best = bmove;
     p.depth = lastdepth;

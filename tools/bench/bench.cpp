@@ -16,11 +16,12 @@
 
 #include "classic/squaretable.h"
 #include "frontend/display.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/usage.h"
 #include "search/limits.h"
 #include "classic/search.h"
 #include "classic/transtable.h"
+#include "engine/engine.h"
 #include "strong/play.h"
 #include "strong/threads.h"
 
@@ -151,22 +152,19 @@ int main(int argc, char** argv) {
             return 1;
         }
         compplayer = side; // the refresh reads it for the mating phase
-        freshlimits();
-        limits.depth = depth;
+        searchlimits wanted;
+        wanted.depth = depth;
         if (movetime) {
-            limits.depth = 31;
-            limits.softms = limits.hardms = movetime;
+            wanted.depth = 31;
+            wanted.softms = wanted.hardms = movetime;
         }
         resigncounter = 0;
-        nodes = transhits = transadds = 0;
 
+        // Through the engine, as every front end searches.
+        theengine().choosestyle(chosen);
         const clock::time_point t0 = clock::now();
-        if (chosen == playstyle::strong) {
-            strongnewgame();
-            strongbestmove(side);
-        } else {
-            findbestmove(side);
-        }
+        if (chosen == playstyle::strong) strongnewgame();
+        theengine().go(side, wanted, reporter{});
         const clock::duration spent = clock::now() - t0;
 
         char text[6];

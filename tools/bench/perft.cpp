@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/usage.h"
 #include "movegen/perft.h"
 #include "classic/transtable.h"

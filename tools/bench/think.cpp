@@ -10,10 +10,11 @@
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/settings.h"
 #include "search/limits.h"
 #include "classic/search.h"
+#include "engine/engine.h"
 #include "strong/play.h"
 #include "strong/techniques.h"
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     using namespace tchess;
     int64_t ms = 1000, nodelimit = 0;
     int depth = 31;
-    style = playstyle::strong;
+    playstyle style = playstyle::strong;
     int first = 1;
     for (; first < argc && !std::strncmp(argv[first], "--", 2); first++) {
         const char* a = argv[first];
@@ -67,7 +68,9 @@ int main(int argc, char** argv) {
             return usage();
     }
     if (first >= argc) return usage();
-    reportiteration = oniteration;
+    reporter hooks;
+    hooks.iteration = oniteration;
+    theengine().choosestyle(style);
     for (int i = first; i < argc; i++) {
         initgame();
         strongnewgame();
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         compplayer = side;
-        freshlimits();
+        searchlimits limits;
         limits.depth = depth;
         limits.nodes = nodelimit;
         if (ms > 0) {
@@ -86,11 +89,10 @@ int main(int argc, char** argv) {
             limits.softms = ms;
             limits.hardms = ms;
         }
-        nodes = 0;
         lastnodes = 0;
         lastdepth = 0;
         std::printf("%s\n", argv[i]);
-        thinkbestmove(side);
+        theengine().go(side, limits, hooks);
         char text[6];
         movetext(bmove, text, true);
         const double ebf =

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frontend/gameloop.h"
-#include "frontend/report.h"
+#include "frontend/console/gameloop.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/stylechoice.h"
 #include "strong/techniques.h"

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "frontend/settings.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
@@ -34,6 +34,7 @@
 #include "search/repetition.h"
 #include "classic/search.h"
 #include "classic/transtable.h"
+#include "engine/engine.h"
 #include "strong/evaluate.h"
 #include "strong/play.h"
 #include "strong/techniques.h"
@@ -157,7 +158,7 @@ int playgame(int o, int strongside, int64_t ms) {
     }
     for (int plies = 0; plies < 400; plies++) {
         if (nwithout || selfgames) {
-            style = playstyle::strong;
+            theengine().choosestyle(playstyle::strong);
             strong::enabled = strong::techniques{};
             if (otherweighted)
                 strong::useweights(side == strongside ? &strong::weighttable : &otherweights);
@@ -165,19 +166,18 @@ int playgame(int o, int strongside, int64_t ms) {
                 for (int i = 0; i < nwithout; i++) strong::disable(without[i]);
             strongnewgame();
         } else {
-            style = side == strongside ? playstyle::strong : playstyle::classic;
+            theengine().choosestyle(side == strongside ? playstyle::strong : playstyle::classic);
         }
         compplayer = side;
-        freshlimits();
-        limits.depth = 31;
+        searchlimits wanted;
+        wanted.depth = 31;
         if (movenodes) {
-            limits.nodes = movenodes;
+            wanted.nodes = movenodes;
         } else {
-            limits.softms = ms / 2;
-            limits.hardms = ms;
+            wanted.softms = ms / 2;
+            wanted.hardms = ms;
         }
-        nodes = 0;
-        const int value = thinkbestmove(side);
+        const int value = theengine().go(side, wanted, reporter{});
         if (bmove.from < 0) return 0;
         // Quiet: not in check, and the search's choice neither takes nor
         // promotes, nor sees a mate; the tuner reads static values, which

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "position/position.h"
 #include "search/limits.h"
 #include "classic/search.h"

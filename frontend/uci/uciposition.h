@@ -9,7 +9,7 @@
 #pragma once
 
 #include "frontend/display.h"
-#include "frontend/ucitext.h"
+#include "frontend/uci/ucitext.h"
 #include "position/position.h"
 
 namespace tchess {

@@ -1,5 +1,5 @@
 #include "classic/squaretable.h"
-#include "frontend/gameloop.h"
+#include "engine/initgame.h"
 #include "movegen/attack.h"
 #include "position/position.h"
 #include "classic/transtable.h"

@@ -1,4 +1,4 @@
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -16,29 +16,33 @@ bool ownbook = true;
 
 namespace {
 
-std::string chosen;
-bool defaultchosen = true; // nothing has named a file: Debian's, if there
-bool tried = false;        // the chosen file has been opened, or refused
-uint64_t randomstate = 0;
-bool seeded = false;
+// Which file, whether it has been tried, and the draws' generator.
+struct bookstate {
+    std::string chosen;
+    bool defaultchosen = true; // nothing has named a file: Debian's, if there
+    bool tried = false;        // the chosen file has been opened, or refused
+    uint64_t randomstate = 0;
+    bool seeded = false;
+};
+bookstate book;
 
 bool nobook(const char* path) {
     return !path || !*path || !std::strcmp(path, "none") || !std::strcmp(path, "<empty>");
 }
 
 const std::string& currentfile() {
-    if (defaultchosen) {
-        defaultchosen = false;
-        chosen = access(debianbook, R_OK) == 0 ? debianbook : "";
+    if (book.defaultchosen) {
+        book.defaultchosen = false;
+        book.chosen = access(debianbook, R_OK) == 0 ? debianbook : "";
     }
-    return chosen;
+    return book.chosen;
 }
 
 // The chosen file open, when there is one; its reason otherwise, once.
 bool ready(std::string& problem) {
     if (bookisopen()) return true;
-    if (tried) return false;
-    tried = true;
+    if (book.tried) return false;
+    book.tried = true;
     const std::string& path = currentfile();
     if (path.empty()) return false;
     std::string error;
@@ -60,11 +64,11 @@ void commandlinebook(int argc, char** argv) {
 
 bool choosebook(const char* path, std::string& error) {
     closebook();
-    defaultchosen = false;
-    tried = true;
-    chosen = nobook(path) ? "" : path;
-    if (chosen.empty()) return true;
-    return openbook(chosen.c_str(), error);
+    book.defaultchosen = false;
+    book.tried = true;
+    book.chosen = nobook(path) ? "" : path;
+    if (book.chosen.empty()) return true;
+    return openbook(book.chosen.c_str(), error);
 }
 
 const std::string& bookfile() {
@@ -75,34 +79,31 @@ int bookchoices(int side, booklist& list, std::string& problem) {
     list.count = 0;
     list.total = 0;
     list.ignored = 0;
-    if (style != playstyle::strong || !ownbook || !ready(problem)) return 0;
+    if (theengine().style() != playstyle::strong || !ownbook || !ready(problem)) return 0;
     return bookmoves(side, list);
 }
 
 bool drawbookmove(const booklist& list, bookchoice& out) {
-    if (!seeded) {
-        seeded = true;
-        randomstate = static_cast<uint64_t>(
+    if (!book.seeded) {
+        book.seeded = true;
+        book.randomstate = static_cast<uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid());
     }
-    const int i = bookpick(list, bookrandom(randomstate));
+    const int i = bookpick(list, bookrandom(book.randomstate));
     if (i < 0) return false;
     out = list.choices[i];
     return true;
 }
 
 void seedbook(uint64_t seed) {
-    seeded = seed != 0;
-    randomstate = seed;
+    book.seeded = seed != 0;
+    book.randomstate = seed;
 }
 
 void resetbook() {
     closebook();
-    chosen.clear();
-    defaultchosen = true;
-    tried = false;
+    book = bookstate{};
     ownbook = true;
-    seeded = false;
 }
 
 } // namespace tchess

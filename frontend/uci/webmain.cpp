@@ -7,8 +7,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include "frontend/gameloop.h"
-#include "frontend/uci.h"
+#include "engine/initgame.h"
+#include "frontend/uci/uci.h"
 
 // One UCI command line, with or without its newline; 0 after "quit".
 extern "C" EMSCRIPTEN_KEEPALIVE int webcommand(const char* line) {

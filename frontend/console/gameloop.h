@@ -3,18 +3,10 @@
 // for the end of the game.
 #pragma once
 
-namespace tchess {
+#include "engine/initgame.h"
+#include "search/limits.h"
 
-// Fresh keys, an empty transposition table, the initial position, the base
-// square tables and the attack table, in that order.
-void initgame();
-// The same with the table's clearing put off until the search next starts:
-// what the program does, so that a run playing the strong style never
-// touches Classic's table.
-void initgamelater();
-// The same with the transposition table left as it is, for tools that make
-// and generate moves but never search.
-void initmovegen();
+namespace tchess {
 
 // The limits of the computer's next move, from the settings: Classic's
 // clock, and in xboard mode, where a clock can be lost, a hard stop at twice
@@ -23,7 +15,7 @@ void initmovegen();
 // "time" has told it. The strong style has a millisecond plan instead,
 // from the clock, the moves and increment of "level", or the fixed time;
 // without any "time" in the game, from its own clock kept from "level".
-void movelimits();
+searchlimits movelimits();
 
 // The engine's clock starts now for the move it is about to make: a ponder
 // hit, whose move is played on the computer's turn that follows.

@@ -1,20 +1,22 @@
-#include "frontend/ponder.h"
+#include "frontend/console/ponder.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
-#include "frontend/listen.h"
+#include "frontend/console/interpreter.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
-#include "frontend/uciposition.h"
+#include "frontend/setup.h"
+#include "frontend/uci/uciposition.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
 #include "classic/search.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -28,11 +30,14 @@ move predicted;
 bool clocked = false; // the real move has a clock, which starts at the hit
 
 // What a ponder search found, and for which position.
-bool found = false;
-move foundmove;
-int32_t foundkey0 = 0, foundkey1 = 0;
-int foundresigns = 0;
-bool foundquietly = false; // ended before the hit: nothing of its end was said
+struct ponderfind {
+    bool found = false;
+    move m;
+    int32_t key0 = 0, key1 = 0;
+    int resigns = 0;
+    bool quietly = false; // ended before the hit: nothing of its end was said
+};
+ponderfind kept;
 
 bool among(const char* word, const char* const* words) {
     for (; *words; words++)
@@ -60,26 +65,28 @@ bool names(const char* word, const move& m) {
 void hit() {
     now = state::hit;
     engineclockstarts();
-    searchpoll = xboardpoll;
     startlistening();
     // The move was foreseen: the time spent pondering counts toward it.
     // The target is counted from the search's start, and a search already
     // past it moves at once with its last finished iteration; the hard
     // limit, which guards the clock, runs from now, as the clock does.
     const int64_t spent = searchms();
-    const int32_t depth = limits.depth;
-    movelimits();
-    if (limits.hardms > 0) limits.hardms += spent;
-    if (!clocked) limits.depth = depth;
-    if (limits.softms > 0 && spent >= limits.softms && progress.depth > 1) stopsearch = 1;
+    searchlimits& run = theengine().running();
+    const int32_t depth = run.depth;
+    run = movelimits();
+    if (run.hardms > 0) run.hardms += spent;
+    if (!clocked) run.depth = depth;
+    if (run.softms > 0 && spent >= run.softms && progress.depth > 1) theengine().stop();
 }
 
 void miss() {
     now = state::missed;
-    stopsearch = 1;
+    theengine().stop();
 }
 
 void ponderpoll() {
+    // Once the move is hit the search is the game's own, heard as any.
+    if (now == state::hit) return xboardpoll();
     if (now != state::pondering) return;
     char line[linesize], word[linesize];
     while (peekline(line)) {
@@ -126,12 +133,12 @@ void ponderpoll() {
 } // namespace
 
 bool ponderturn(int side, move& played) {
-    if (!ponderon || style != playstyle::strong || xboard == 0 || analyzing != 0 || gameover ||
+    if (!ponderon || theengine().style() != playstyle::strong || xboard == 0 || analyzing != 0 || gameover ||
         humanboth != 0 || compboth != 0 || side == compplayer)
         return false;
     move reply;
     if (!expectedreply(side, reply)) return false;
-    found = false;
+    kept.found = false;
 
     // The reply played and recorded as the game loop would, so that the
     // search sees the game's positions behind it.
@@ -149,31 +156,23 @@ bool ponderturn(int side, move& played) {
         return false;
     }
 
-    freshlimits();
-    movelimits();
-    clocked = limits.softms > 0 || limits.hardms > 0;
+    searchlimits wanted = movelimits();
+    clocked = wanted.softms > 0 || wanted.hardms > 0;
     if (clocked) {
-        limits.softms = limits.hardms = 0;
-        limits.depth = 31;
+        wanted.softms = wanted.hardms = 0;
+        wanted.depth = 31;
     }
     predicted = reply;
     now = state::pondering;
     const int resigns = resigncounter;
     startlistening();
-    searchpoll = ponderpoll;
-    thinkbestmove(us);
-    searchpoll = nullptr;
+    theengine().go(us, wanted, gamereports(ponderpoll));
     const bool ended = now == state::pondering; // the search ended by itself
     const bool ishit = now == state::hit;
     now = state::idle;
     const bool keep = (ended || ishit) && stopwhy != stopcause::command && stopwhy != stopcause::quit;
     if (keep) {
-        found = true;
-        foundmove = bmove;
-        foundkey0 = board.flags.hashkey[0];
-        foundkey1 = board.flags.hashkey[1];
-        foundresigns = resigncounter;
-        foundquietly = ended;
+        kept = {true, bmove, board.flags.hashkey[0], board.flags.hashkey[1], resigncounter, ended};
     }
     resigncounter = resigns;
     unplaymove(side, reply);
@@ -198,25 +197,25 @@ bool ponderquiet() {
 }
 
 bool ponderedmove(int side, move& m) {
-    if (!found) return false;
-    found = false;
-    if (board.flags.hashkey[0] != foundkey0 || board.flags.hashkey[1] != foundkey1) return false;
+    if (!kept.found) return false;
+    kept.found = false;
+    if (board.flags.hashkey[0] != kept.key0 || board.flags.hashkey[1] != kept.key1) return false;
     // A resignation must be said before the move: a search on the move's
     // own time says it.
-    if (foundquietly && foundresigns == 3) return false;
+    if (kept.quietly && kept.resigns == 3) return false;
     movelist legal;
     genmoves(side, legal);
     for (int i = 0; i <= legal.last; i++)
-        if (samemove(legal.moves[i], foundmove)) {
-            m = foundmove;
-            resigncounter = foundresigns;
+        if (samemove(legal.moves[i], kept.m)) {
+            m = kept.m;
+            resigncounter = kept.resigns;
             return true;
         }
     return false;
 }
 
 void forgetponder() {
-    found = false;
+    kept.found = false;
 }
 
 } // namespace tchess

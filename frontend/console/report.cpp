@@ -1,16 +1,16 @@
-#include "frontend/report.h"
+#include "frontend/console/report.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/listen.h"
-#include "frontend/ponder.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/ponder.h"
 #include "frontend/settings.h"
 #include "classic/search.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -24,7 +24,7 @@ void printline(const iterationinfo& info, int64_t time) {
     // The strong style's mates as front ends read them: 100000 + N when
     // mating in N moves, -100000 - N when mated in N.
     int value = info.value;
-    if (style == playstyle::strong && matein(value) != 0)
+    if (theengine().style() == playstyle::strong && matein(value) != 0)
         value = matein(value) > 0 ? 100000 + matein(value) : -100000 + matein(value);
     int n = std::snprintf(text, 64, "%d %d %" PRId64 " %" PRId64 " ", info.depth, value, time,
                           info.nodes);
@@ -74,7 +74,7 @@ void xboarditeration(const iterationinfo& info) {
 }
 
 bool protocolonly() {
-    return xboard != 0 && style == playstyle::strong;
+    return xboard != 0 && theengine().style() == playstyle::strong;
 }
 
 void consoleend(const searchend& end) {
@@ -90,14 +90,28 @@ void consoleend(const searchend& end) {
     }
 }
 
-void consolereports() {
-    reportiteration = consoleiteration;
-    reportend = consoleend;
+namespace {
+// The reports the game's searches are heard through.
+reporter gamehooks;
+} // namespace
+
+reporter consolereports() {
+    reporter r;
+    r.iteration = consoleiteration;
+    r.end = consoleend;
+    return r;
 }
 
 void protocolreports() {
-    reportiteration = modeiteration;
-    reportend = modeend;
+    gamehooks = reporter{};
+    gamehooks.iteration = modeiteration;
+    gamehooks.end = modeend;
+}
+
+reporter gamereports(void (*poll)()) {
+    reporter r = gamehooks;
+    r.poll = poll;
+    return r;
 }
 
 } // namespace tchess

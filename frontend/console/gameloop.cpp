@@ -1,4 +1,4 @@
-#include "frontend/gameloop.h"
+#include "frontend/console/gameloop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,25 +7,24 @@
 #include <cstring>
 #include <ctime>
 
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 #include "frontend/display.h"
-#include "frontend/expect.h"
+#include "frontend/console/expect.h"
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
-#include "frontend/listen.h"
-#include "frontend/ponder.h"
-#include "frontend/report.h"
+#include "frontend/console/interpreter.h"
+#include "frontend/console/listen.h"
+#include "frontend/console/ponder.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
 #include "frontend/timeman.h"
 #include "movegen/attack.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
+#include "engine/engine.h"
 #include "search/limits.h"
 #include "search/repetition.h"
 #include "classic/search.h"
-#include "classic/transtable.h"
-#include "strong/play.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -130,14 +129,12 @@ void analyse(int side) {
     movelist ml;
     genmoves(side, ml);
     if (ml.last < 0) return;
-    freshlimits();
-    limits.depth = strong::deepest; // Classic stops at its own 31
+    searchlimits wanted;
+    wanted.depth = strong::deepest; // Classic stops at its own 31
     const int resigns = resigncounter;
     const move kept = bmove;
     startlistening();
-    searchpoll = analyzepoll;
-    thinkbestmove(side);
-    searchpoll = nullptr;
+    theengine().go(side, wanted, gamereports(analyzepoll));
     resigncounter = resigns;
     bmove = kept;
 }
@@ -156,7 +153,7 @@ bool ownclock() {
     return xboard != 0 && clockcs < 0 && (levelbasems > 0 || levelincms > 0);
 }
 
-void strongmovelimits() {
+void strongmovelimits(searchlimits& out) {
     const bool fixed = fixedtime != 0 && maxtime < notimelimit;
     int64_t clockms = clockcs >= 0 ? static_cast<int64_t>(clockcs) * 10 : -1;
     if (ownclock()) clockms = std::max<int64_t>(ownclockms, 0);
@@ -177,9 +174,9 @@ void strongmovelimits() {
         return;
     }
     plan.softms = std::min(plan.softms, plan.hardms);
-    limits.softms = plan.softms;
-    limits.hardms = plan.hardms;
-    limits.depth = 31; // as deep as the clock allows
+    out.softms = plan.softms;
+    out.hardms = plan.hardms;
+    out.depth = 31; // as deep as the clock allows
 }
 
 std::chrono::steady_clock::time_point enginestart;
@@ -204,12 +201,15 @@ void engineclockstarts() {
     startedbyhit = true;
 }
 
-void movelimits() {
-    limits = searchlimits{};
-    limits.seconds = maxtime;
-    limits.depth = depthsetting;
-    if (style == playstyle::strong) return strongmovelimits();
-    if (xboard == 0) return;
+searchlimits movelimits() {
+    searchlimits out;
+    out.seconds = maxtime;
+    out.depth = depthsetting;
+    if (theengine().style() == playstyle::strong) {
+        strongmovelimits(out);
+        return out;
+    }
+    if (xboard == 0) return out;
     int64_t hard = 0;
     if (maxtime < notimelimit) hard = 2000 * static_cast<int64_t>(maxtime < 0 ? 0 : maxtime) + 1000;
     const bool fixed = fixedtime != 0 && maxtime >= 1 && maxtime < notimelimit;
@@ -224,7 +224,8 @@ void movelimits() {
         if (bound < 1) bound = 1;
         if (hard == 0 || bound < hard) hard = bound;
     }
-    limits.hardms = hard;
+    out.hardms = hard;
+    return out;
 }
 
 int gameloop() {
@@ -232,7 +233,7 @@ int gameloop() {
     firstply = board.flags.ply; // the game starts here: nothing before it to take back
     int side = sidefromply();
     for (;;) {
-        nodes = transhits = transadds = 0;
+        theengine().clearcounts();
         const std::time_t start = std::time(nullptr);
         if (compboth != 0) compplayer = side;
         if (humanboth != 0) compplayer = opponent[side];
@@ -272,13 +273,10 @@ int gameloop() {
             } else if (bookturn(side, bmove)) {
                 resigncounter = 0; // the book never plays a lost position
             } else {
-                freshlimits();
-                movelimits();
+                const searchlimits wanted = movelimits();
                 startlistening();
-                searchpoll = xboard != 0 ? xboardpoll : consolepoll;
                 const int resigns = resigncounter;
-                thinkbestmove(side);
-                searchpoll = nullptr;
+                theengine().go(side, wanted, gamereports(xboard != 0 ? xboardpoll : consolepoll));
                 if (stopwhy == stopcause::quit) return 0;
                 if (stopwhy == stopcause::command) {
                     resigncounter = resigns; // no move, so no hopeless move either
@@ -360,8 +358,9 @@ int gameloop() {
         if (elapsed == 0) elapsed = 1;
         if (disppv != 0 && computermove && !protocolonly()) {
             std::printf("Nodes = %" PRId64 " Hits = %" PRId64 " Adds = %" PRId64 "\n", nodes,
-                        transhits, transadds);
-            std::printf("Nodes per second = %" PRId64 "\n", (nodes + transhits) / elapsed);
+                        theengine().tablehits(), theengine().tableadds());
+            std::printf("Nodes per second = %" PRId64 "\n",
+                        (nodes + theengine().tablehits()) / elapsed);
         }
 
         const int p = board.flags.ply;

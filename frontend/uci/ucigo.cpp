@@ -1,4 +1,4 @@
-#include "frontend/ucigo.h"
+#include "frontend/uci/ucigo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,109 +9,113 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
 #include "frontend/input.h"
 #include "frontend/settings.h"
 #include "frontend/timeman.h"
-#include "frontend/uciinfo.h"
-#include "frontend/ucilag.h"
-#include "frontend/uciposition.h"
-#include "frontend/ucistate.h"
+#include "frontend/uci/uciinfo.h"
+#include "frontend/uci/ucilag.h"
+#include "frontend/uci/uciposition.h"
+#include "frontend/uci/ucistate.h"
 #include "movegen/movegen.h"
 #include "position/position.h"
 #include "search/limits.h"
 #include "search/rootmoves.h"
 #include "classic/search.h"
-#include "classic/transtable.h"
-#include "strong/level.h"
-#include "strong/play.h"
-#include "strong/tt.h"
+#include "engine/bookplay.h"
+#include "engine/engine.h"
 #include "strong/value.h"
 
 namespace tchess {
 
 namespace {
 
-// The search under way.
-uciclock::time_point gotime;
-bool searching = false;
-bool infinite = false;  // "go infinite": bestmove waits for stop
-bool pondering = false; // "go ponder" until ponderhit
-bool stopheard = false;
-timeplan ponderplan = {0, 0};
-bool ponderclock = false; // the ponder search has a clock for after ponderhit
 
-// The hard limits wait for the first iteration, so that even the shortest
-// search plays a move it has valued and shows its line. From then on the
-// node count is looked at when it reaches the limit, not at the next
-// regular poll: a limit beyond the first iteration is met exactly.
-int64_t pendinghardms = 0;
-int64_t pendingnodes = 0;
-bool limitsarmed = false;
+// The go under way, everything its hooks keep: each go starts from a
+// fresh one, so nothing of the search before reaches it.
+struct gostate {
+    uciclock::time_point gotime;
+    bool searching = false;
+    bool infinite = false;    // "go infinite": bestmove waits for stop
+    bool pondering = false;   // "go ponder" until ponderhit
+    bool stopheard = false;
+    timeplan ponderplan = {0, 0};
+    bool ponderclock = false; // the ponder search has a clock for after ponderhit
+    // The hard limits wait for the first iteration, so that even the
+    // shortest search plays a move it has valued and shows its line. From
+    // then on the node count is looked at when it reaches the limit, not at
+    // the next regular poll: a limit beyond the first iteration is met
+    // exactly.
+    int64_t pendinghardms = 0;
+    int64_t pendingnodes = 0;
+    bool limitsarmed = false;
+    // A search on the clock begins no iteration its hard limit would cut.
+    bool predicting = false;
+    int64_t lastiterationend = 0, lastiterationms = 0;
+    // What the search reported at its end, and its last finished depth.
+    int lastdepth = 0;
+    searchend lastend{};
+    pvlist finalpv{}; // the line at the end of the search
+    // Progress between the lines of finished iterations: the root move
+    // searched, once the search has run a second, and a line at least once
+    // a second however long an iteration takes.
+    int64_t lastshownms = 0;
+    int showndepth = 0, shownnumber = 0;
+    // A line waits for the end of the search before the one looked at.
+    bool linewaits = false;
+};
+gostate thisgo;
 
 void armlimits() {
-    limitsarmed = true;
-    if (pendinghardms > 0) limits.hardms = pendinghardms;
-    if (pendingnodes > 0) {
-        limits.nodes = pendingnodes;
+    thisgo.limitsarmed = true;
+    searchlimits& run = theengine().running();
+    if (thisgo.pendinghardms > 0) run.hardms = thisgo.pendinghardms;
+    if (thisgo.pendingnodes > 0) {
+        run.nodes = thisgo.pendingnodes;
         armpoll();
-        if (nodes >= pendingnodes) stopsearch = 1;
+        if (nodes >= thisgo.pendingnodes) theengine().stop();
     }
 }
-
-// A search on the clock begins no iteration its hard limit would cut.
-bool predicting = false;
-int64_t lastiterationend = 0, lastiterationms = 0;
-
-// What the search reported at its end, and its last finished depth.
-int lastdepth = 0;
-searchend lastend;
-pvlist finalpv; // the line at the end of the search
 
 // A bestmove held back until stop or ponderhit.
 bool holding = false;
 char heldline[64];
 
-// Progress between the lines of finished iterations: the root move
-// searched, once the search has run a second, and a line at least once a
-// second however long an iteration takes.
-int64_t lastshownms = 0;
-int showndepth = 0, shownnumber = 0;
-
 void progresslines() {
-    if (style != playstyle::strong || progress.depth == 0) return;
+    if (theengine().style() != playstyle::strong || progress.depth == 0) return;
     const int64_t ms = searchms();
     if (ms < 1000) return;
     char mt[6];
     if (progress.currentnumber > 0 &&
-        (progress.currentnumber != shownnumber || progress.depth != showndepth)) {
-        shownnumber = progress.currentnumber;
-        showndepth = progress.depth;
+        (progress.currentnumber != thisgo.shownnumber || progress.depth != thisgo.showndepth)) {
+        thisgo.shownnumber = progress.currentnumber;
+        thisgo.showndepth = progress.depth;
         ucimovetext(progress.current, mt);
         std::printf("info depth %d currmove %s currmovenumber %d\n", progress.depth, mt,
                     progress.currentnumber);
     }
-    if (ms - lastshownms < 1000) return;
-    lastshownms = ms;
+    if (ms - thisgo.lastshownms < 1000) return;
+    thisgo.lastshownms = ms;
     std::printf("info depth %d seldepth %d time %" PRId64 " nodes %" PRId64 " nps %" PRId64
                 " hashfull %d\n",
                 progress.depth, progress.seldepth > progress.depth ? progress.seldepth : progress.depth,
-                ms, nodes, nodes * 1000 / ms, strong::hashfull());
+                ms, nodes, nodes * 1000 / ms, theengine().hashfull());
 }
 
 void uciiteration(const iterationinfo& info) {
-    lastshownms = info.ms;
-    lastdepth = info.depth;
-    if (!limitsarmed) armlimits();
-    const int64_t took = info.ms - lastiterationend;
-    if (predicting && limits.hardms > 0 &&
-        !worthdeepening(info.ms, took, lastiterationms, limits.hardms)) {
+    thisgo.lastshownms = info.ms;
+    thisgo.lastdepth = info.depth;
+    if (!thisgo.limitsarmed) armlimits();
+    const int64_t took = info.ms - thisgo.lastiterationend;
+    searchlimits& run = theengine().running();
+    if (thisgo.predicting && run.hardms > 0 &&
+        !worthdeepening(info.ms, took, thisgo.lastiterationms, run.hardms)) {
         // The root search looks at the soft target right after this.
-        limits.softms = info.ms > 0 ? info.ms : 1;
+        run.softms = info.ms > 0 ? info.ms : 1;
         if (session.debugmode) infostring("no deeper iteration: the hard limit would cut it short");
     }
-    lastiterationend = info.ms;
-    lastiterationms = took;
+    thisgo.lastiterationend = info.ms;
+    thisgo.lastiterationms = took;
     // Every root move lost at once: nothing to show until the end.
     if (info.pv->count == 0) return;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr, info.multipv);
@@ -119,15 +123,15 @@ void uciiteration(const iterationinfo& info) {
 
 // A mate found inside an iteration, shown before the iteration ends.
 void uciline(const iterationinfo& info) {
-    lastshownms = info.ms;
+    thisgo.lastshownms = info.ms;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr,
-              session.multipv > 1 ? 1 : 0);
+              theengine().options().multipv > 1 ? 1 : 0);
 }
 
 void uciend(const searchend& end) {
-    lastend = end;
-    finalpv.count = 0;
-    if (end.pv) finalpv = *end.pv;
+    thisgo.lastend = end;
+    thisgo.finalpv.count = 0;
+    if (end.pv) thisgo.finalpv = *end.pv;
 }
 
 void bestmoveout(const char* line) {
@@ -161,23 +165,19 @@ namespace {
 
 // What is heard while the search runs.
 void ponderhit() {
-    if (!pondering) return;
-    pondering = false;
-    if (ponderclock) clockon();
-    if (ponderclock && searching) {
+    if (!thisgo.pondering) return;
+    thisgo.pondering = false;
+    if (thisgo.ponderclock) clockon();
+    if (thisgo.ponderclock && thisgo.searching) {
         // The clock runs for us from now on, and the time spent pondering
         // counts toward the move: the target from the search's start (one
         // already past it moves now), the hard limit from now.
         const int64_t now = searchms();
-        limits.softms = ponderplan.softms;
-        pendinghardms = now + ponderplan.hardms;
-        if (limitsarmed) limits.hardms = pendinghardms;
-        if (lastdepth > 0 && now >= ponderplan.softms) stopsearch = 1;
+        thisgo.pendinghardms = now + thisgo.ponderplan.hardms;
+        theengine().ponderhit(thisgo.ponderplan.softms, thisgo.limitsarmed ? thisgo.pendinghardms : 0);
+        if (thisgo.lastdepth > 0 && now >= thisgo.ponderplan.softms) theengine().stop();
     }
 }
-
-// A line waits for the end of the search before the one looked at.
-bool linewaits = false;
 
 // Carries out a whole line out of turn, as the search runs, when it is one
 // of the commands heard at once; false for those that wait their turn.
@@ -186,20 +186,20 @@ bool duringsearch(const char* line) {
     const char* p = line;
     token command;
     if (!findcommand(p, command)) {
-        if (linewaits) return false;
+        if (thisgo.linewaits) return false;
         unknowncommand(line);
         return true;
     }
     if (is(command, "isready")) {
         std::printf("readyok\n");
     } else if (is(command, "stop")) {
-        stopheard = true;
-        stopsearch = 1;
+        thisgo.stopheard = true;
+        theengine().stop();
     } else if (is(command, "ponderhit")) {
         ponderhit();
     } else if (is(command, "quit")) {
         session.quitting = true;
-        stopsearch = 1;
+        theengine().stop();
     } else if (is(command, "debug")) {
         debugcommand(p);
     } else if (is(command, "register")) {
@@ -215,26 +215,26 @@ bool duringsearch(const char* line) {
 // quit is heard nothing more is: what comes after it is for after the
 // bestmove, so that every answer keeps the order of the commands.
 void ucipoll() {
-    if (stopheard || session.quitting) return;
-    if (searching) progresslines();
+    if (thisgo.stopheard || session.quitting) return;
+    if (thisgo.searching) progresslines();
     // Whole lines, as the reader after the search takes them: an isready
     // is heard however many blanks it comes with.
     static char line[ucilinesize];
     int index = 0;
     while (lookahead(line, index, sizeof line)) {
         if (!wholeline(line) || !duringsearch(line)) {
-            linewaits = true;
+            thisgo.linewaits = true;
             continue;
         }
         droplooked();
-        if (stopheard || session.quitting) return;
+        if (thisgo.stopheard || session.quitting) return;
     }
     if (session.fromstdin && inputended()) {
         // Nobody is left to stop the search or to wait for a deeper one:
         // its move now, then the lines still waiting, which the sender gave
         // before it went, and then the program ends.
-        stopheard = true;
-        stopsearch = 1;
+        thisgo.stopheard = true;
+        theengine().stop();
     }
 }
 
@@ -360,9 +360,9 @@ int64_t atleastone(int64_t value, const char* name, const char* unit) {
 }
 
 void finishgo(const char* line) {
-    if (session.quitting || !(infinite || pondering) || stopheard) {
+    if (session.quitting || !(thisgo.infinite || thisgo.pondering) || thisgo.stopheard) {
         // A ponder search stopped was not on our clock after all.
-        if (pondering) clockoff();
+        if (thisgo.pondering) clockoff();
         bestmoveout(line);
         return;
     }
@@ -395,13 +395,14 @@ bool playbook() {
 } // namespace
 
 void go(const char* p) {
-    gotime = uciclock::now();
+    thisgo = gostate{};
+    thisgo.gotime = uciclock::now();
     const goparams g = readgo(p);
-    infinite = g.infinite;
-    pondering = g.ponder;
-    stopheard = false;
+    thisgo.infinite = g.infinite;
+    thisgo.pondering = g.ponder;
+    thisgo.stopheard = false;
     lookfromstart();
-    linewaits = false;
+    thisgo.linewaits = false;
 
     if (positionrefused()) {
         infostring("no position to search: the last position command was refused");
@@ -418,32 +419,32 @@ void go(const char* p) {
     }
     // Analysis wants the search's own view, not the book's; so does a front
     // end that asks for several lines or names the moves to choose from.
-    if (!infinite && !session.analysing && g.mate == goparams::absent && session.multipv <= 1 &&
+    if (!thisgo.infinite && !theengine().options().analysing && g.mate == goparams::absent && theengine().options().multipv <= 1 &&
         g.nsearchmoves == 0 &&
         playbook())
         return;
 
-    freshlimits();
-    limits.seconds = notimelimit;
+    searchlimits wanted;
+    wanted.seconds = notimelimit;
     // No depth asked: as deep as the search goes (Classic stops at 31).
-    limits.depth = strong::deepest;
+    wanted.depth = strong::deepest;
     // A limit below the shortest search gets the shortest search, and says
     // so: a limit that can never be reached would make a search without end.
     const int64_t plydepth = atleastone(g.depth, "depth", "ply");
     const int64_t mate = atleastone(g.mate, "mate", "move");
     const int64_t nodecount = atleastone(g.nodes, "nodes", "node");
     if (plydepth != goparams::absent)
-        limits.depth = static_cast<int32_t>(plydepth > strong::deepest ? strong::deepest : plydepth);
+        wanted.depth = static_cast<int32_t>(plydepth > strong::deepest ? strong::deepest : plydepth);
     if (mate != goparams::absent) {
         // Strong deepens until it has the mate; Classic to the mate's length.
-        limits.mate = static_cast<int32_t>(mate > strong::deepest ? strong::deepest : mate);
+        wanted.mate = static_cast<int32_t>(mate > strong::deepest ? strong::deepest : mate);
         const int64_t plies = 2 * mate - 1;
-        if (style != playstyle::strong && plies < limits.depth)
-            limits.depth = static_cast<int32_t>(plies);
+        if (theengine().style() != playstyle::strong && plies < wanted.depth)
+            wanted.depth = static_cast<int32_t>(plies);
     }
-    pendingnodes = nodecount != goparams::absent ? nodecount : 0;
-    pendinghardms = 0;
-    limitsarmed = false;
+    thisgo.pendingnodes = nodecount != goparams::absent ? nodecount : 0;
+    thisgo.pendinghardms = 0;
+    thisgo.limitsarmed = false;
 
     const int64_t left = session.tomove == white ? g.wtime : g.btime;
     const int64_t inc = session.tomove == white ? g.winc : g.binc;
@@ -451,35 +452,35 @@ void go(const char* p) {
     timeplan plan = {0, 0};
     clockoff();
     if (left != goparams::absent) {
-        clockgo(session.tomove, left, inc, !pondering && !infinite, gotime);
+        clockgo(session.tomove, left, inc, !thisgo.pondering && !thisgo.infinite, thisgo.gotime);
         plan = clockplan(left, inc,
                          static_cast<int32_t>(g.movestogo > maxmovestogo
                                                   ? maxmovestogo
                                                   : (g.movestogo < 0 ? 0 : g.movestogo)),
-                         clockreserve(session.moveoverhead));
+                         clockreserve(theengine().options().moveoverhead));
         // Classic's iterations grow five to eight times over, one to the
         // next: the room the hard limit leaves for an iteration begun near
         // the target would let one run to three times it (a twelfth of the
         // game on the first move). Classic's hard limit is the target.
-        if (style != playstyle::strong) plan.hardms = std::max(plan.softms, std::min(plan.hardms, 2 * plan.softms));
+        if (theengine().style() != playstyle::strong) plan.hardms = std::max(plan.softms, std::min(plan.hardms, 2 * plan.softms));
         timed = true;
     }
     if (g.movetime != goparams::absent) {
-        const timeplan fixed = movetimeplan(g.movetime, session.moveoverhead);
+        const timeplan fixed = movetimeplan(g.movetime, theengine().options().moveoverhead);
         plan = timed ? tighter(plan, fixed) : fixed;
         timed = true;
     }
-    ponderclock = pondering && timed;
-    ponderplan = plan;
+    thisgo.ponderclock = thisgo.pondering && timed;
+    thisgo.ponderplan = plan;
     // A fixed move time is spent; a clock is saved where it would be wasted.
-    predicting = left != goparams::absent;
-    lastiterationend = lastiterationms = 0;
-    if (timed && !pondering && !infinite) {
+    thisgo.predicting = left != goparams::absent;
+    thisgo.lastiterationend = thisgo.lastiterationms = 0;
+    if (timed && !thisgo.pondering && !thisgo.infinite) {
         // The front end's clock started when it sent "go".
         const int64_t spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(uciclock::now() - gotime).count();
-        limits.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
-        pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
+            std::chrono::duration_cast<std::chrono::milliseconds>(uciclock::now() - thisgo.gotime).count();
+        wanted.softms = plan.softms - spent < 1 ? 1 : plan.softms - spent;
+        thisgo.pendinghardms = plan.hardms - spent < 1 ? 1 : plan.hardms - spent;
     }
     if (timed && session.debugmode) {
         char text[128];
@@ -488,59 +489,48 @@ void go(const char* p) {
         infostring(text);
     }
 
-    void (*const oldpoll)() = searchpoll;
-    void (*const olditeration)(const iterationinfo&) = reportiteration;
-    void (*const oldend)(const searchend&) = reportend;
-    searchpoll = ucipoll;
-    reportiteration = uciiteration;
-    reportend = uciend;
-    reportline = uciline;
-
     freshinfo();
-    lastshownms = 0;
-    showndepth = shownnumber = 0;
-    lastdepth = 0;
-    lastend = searchend{};
-    finalpv.count = 0;
+    thisgo.lastshownms = 0;
+    thisgo.showndepth = thisgo.shownnumber = 0;
+    thisgo.lastdepth = 0;
+    thisgo.lastend = searchend{};
+    thisgo.finalpv.count = 0;
     compplayer = session.tomove; // the square tables judge the mating phase from its side
-    nodes = transhits = transadds = 0;
-    if (session.multipv > 1 && style != playstyle::strong)
+    if (theengine().options().multipv > 1 && theengine().style() != playstyle::strong)
         infostring("MultiPV needs the Strong style: one line is shown");
-    if (level.limited && style != playstyle::strong)
+    if (theengine().level().limited && theengine().style() != playstyle::strong)
         infostring("UCI_LimitStrength needs the Strong style: it plays at full strength");
-    multipv = session.multipv;
-    searchmoves.count = g.nsearchmoves;
-    for (int i = 0; i < g.nsearchmoves; i++) searchmoves.moves[i] = g.searchmoves[i];
-    searching = true;
-    thinkbestmove(session.tomove);
-    searching = false;
-    searchmoves.count = 0;
-    multipv = 1;
-
-    searchpoll = oldpoll;
-    reportiteration = olditeration;
-    reportend = oldend;
-    reportline = nullptr;
+    rootmovelist only;
+    only.count = g.nsearchmoves;
+    for (int i = 0; i < g.nsearchmoves; i++) only.moves[i] = g.searchmoves[i];
+    reporter hooks;
+    hooks.poll = ucipoll;
+    hooks.iteration = uciiteration;
+    hooks.line = uciline;
+    hooks.end = uciend;
+    thisgo.searching = true;
+    theengine().go(session.tomove, wanted, hooks, &only);
+    thisgo.searching = false;
 
     if (session.debugmode) {
         char text[96];
         std::snprintf(text, sizeof text, "the search ended after %" PRId64 " nodes%s", nodes,
-                      lastend.stopped ? ", stopped" : "");
+                      thisgo.lastend.stopped ? ", stopped" : "");
         infostring(text);
     }
 
     // The last line before bestmove tells the search's whole nodes and
     // time: a search stopped inside an iteration has gone on since its
     // last line, and may have changed its mind; the shortest has shown none.
-    const pvlist* line = &finalpv;
+    const pvlist* line = &thisgo.finalpv;
     const bool lineleads = line->count > 0 && samemove(line->moves[line->count], bmove);
     if (!shownlast(bmove, nodes)) {
         // The depth is that of the last finished iteration: Classic's end
         // report counts the one it broke off.
-        const int depth = lastdepth > 0 ? lastdepth : std::max(1, static_cast<int>(lastend.depth));
+        const int depth = thisgo.lastdepth > 0 ? thisgo.lastdepth : std::max(1, static_cast<int>(thisgo.lastend.depth));
         // Every line of a search of several lines names its rank; the line
         // of the move played is the best one.
-        const int rank = style == playstyle::strong && session.multipv > 1 ? 1 : 0;
+        const int rank = theengine().style() == playstyle::strong && theengine().options().multipv > 1 ? 1 : 0;
         printinfo(depth, bmove.score, searchms(), nodes, lineleads ? line : nullptr, &bmove, rank);
     }
 

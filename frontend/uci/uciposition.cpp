@@ -1,4 +1,4 @@
-#include "frontend/uciposition.h"
+#include "frontend/uci/uciposition.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "frontend/display.h"
 #include "frontend/input.h"
 #include "frontend/setup.h"
-#include "frontend/ucistate.h"
+#include "frontend/uci/ucistate.h"
 #include "movegen/movegen.h"
 
 namespace tchess {

@@ -1,5 +1,5 @@
-// What the pieces of the UCI front end share, and nothing else: the
-// options, the side to move in the position last set, and how the session
+// What the pieces of the UCI front end share, and nothing else: debug
+// mode, the side to move in the position last set, and how the session
 // ends. One record, owned by uci.cpp; only the frontend/uci*.cpp files
 // include this header.
 #pragma once
@@ -16,10 +16,7 @@ namespace tchess {
 constexpr size_t ucilinesize = longestline;
 
 struct ucisession {
-    int64_t moveoverhead = 30; // "Move Overhead", ms kept back on each move
-    int multipv = 1;           // "MultiPV", lines shown (the strong style)
     bool debugmode = false;    // "debug on": say why the search ends early
-    bool analysing = false;    // "UCI_AnalyseMode": the book is not played
     int tomove = white;        // the side to move after the last "position"
     bool quitting = false;     // "quit" read, or the input ended mid-search
     bool fromstdin = false;    // uciloop drives: the end of input is a quit

@@ -1,13 +1,13 @@
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
-#include "frontend/bookplay.h"
+#include "engine/bookplay.h"
+#include "engine/engine.h"
 #include "frontend/display.h"
 #include "frontend/settings.h"
-#include "strong/play.h"
 
 namespace tchess {
 
@@ -43,7 +43,7 @@ bool bookturn(int side, move& m) {
 }
 
 void booklisting(int side) {
-    if (style != playstyle::strong) {
+    if (theengine().style() != playstyle::strong) {
         std::printf(" the Classic style plays without a book\n\n");
         return;
     }

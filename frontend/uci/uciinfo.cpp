@@ -1,14 +1,13 @@
-#include "frontend/uciinfo.h"
+#include "frontend/uci/uciinfo.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "frontend/uciposition.h"
-#include "frontend/ucistate.h"
+#include "frontend/uci/uciposition.h"
+#include "frontend/uci/ucistate.h"
 #include "movegen/movegen.h"
 #include "search/limits.h"
-#include "strong/play.h"
-#include "strong/tt.h"
+#include "engine/engine.h"
 #include "strong/value.h"
 
 namespace tchess {
@@ -42,7 +41,7 @@ int mateline(const pvlist& pv, int side) {
 
 // "cp V", or "mate N" in moves from the line (negative when mated).
 void scoretext(int value, const pvlist* pv, char* out, size_t size) {
-    if (style == playstyle::strong) {
+    if (theengine().style() == playstyle::strong) {
         // Its values carry the distance to the mate.
         const int n = matein(value);
         if (n != 0)
@@ -89,14 +88,14 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
     // The strong search tells how deep its lines went and how full its
     // table is; Classic knows neither.
     char more[64] = "";
-    if (style == playstyle::strong) {
+    if (theengine().style() == playstyle::strong) {
         if (progress.seldepth > 0)
             std::snprintf(more, sizeof more, " seldepth %d", progress.seldepth);
     }
     char ranktext[24] = "";
     if (rank > 0) std::snprintf(ranktext, sizeof ranktext, " multipv %d", rank);
     char full[32] = "";
-    if (style == playstyle::strong) std::snprintf(full, sizeof full, " hashfull %d", strong::hashfull());
+    if (theengine().style() == playstyle::strong) std::snprintf(full, sizeof full, " hashfull %d", theengine().hashfull());
     int len = std::snprintf(text, sizeof text,
                             "info depth %d%s%s score %s time %" PRId64 " nodes %" PRId64 " nps %" PRId64
                             "%s pv",

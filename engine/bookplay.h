@@ -1,4 +1,4 @@
-// The opening book as the front ends use it. Which file: --book=FILE or
+// The opening book as the engine plays it. Which file: --book=FILE or
 // --book=none on the command line, UCI's BookFile, xboard's option; with
 // none of them Debian's book (debianbook) when it is installed, none
 // otherwise. Whether to use it: UCI's OwnBook, xboard's option (on by

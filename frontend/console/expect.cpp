@@ -1,9 +1,9 @@
-#include "frontend/expect.h"
+#include "frontend/console/expect.h"
 
-#include "frontend/uciposition.h"
+#include "frontend/uci/uciposition.h"
 #include "movegen/movegen.h"
 #include "classic/search.h"
-#include "strong/play.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -62,32 +62,21 @@ void forgetexpected() {
 
 bool hintmove(int side, move& m) {
     if (expectedreply(side, m)) return true;
-    if (style != playstyle::strong) return false;
+    if (theengine().style() != playstyle::strong) return false;
     movelist legal;
     genmoves(side, legal);
     if (legal.last < 0) return false;
     // A search of its own, quiet and short, that leaves everything as the
     // game had it.
-    const searchlimits kept = limits;
-    void (*const poll)() = searchpoll;
-    void (*const iteration)(const iterationinfo&) = reportiteration;
-    void (*const ending)(const searchend&) = reportend;
     const move best = bmove;
     const int resigns = resigncounter;
     const int64_t counted = nodes;
-    freshlimits();
-    limits.depth = 31;
-    limits.softms = 200;
-    limits.hardms = 1000;
-    searchpoll = nullptr;
-    reportiteration = nullptr;
-    reportend = nullptr;
-    thinkbestmove(side);
+    searchlimits wanted;
+    wanted.depth = 31;
+    wanted.softms = 200;
+    wanted.hardms = 1000;
+    theengine().go(side, wanted, reporter{});
     m = bmove;
-    limits = kept;
-    searchpoll = poll;
-    reportiteration = iteration;
-    reportend = ending;
     bmove = best;
     resigncounter = resigns;
     nodes = counted;
@@ -95,7 +84,7 @@ bool hintmove(int side, move& m) {
 }
 
 bool takedraw() {
-    return style == playstyle::strong && valueknown && value <= drawbelow;
+    return theengine().style() == playstyle::strong && valueknown && value <= drawbelow;
 }
 
 } // namespace tchess

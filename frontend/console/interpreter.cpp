@@ -1,4 +1,4 @@
-#include "frontend/interpreter.h"
+#include "frontend/console/interpreter.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -8,26 +8,23 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/bookplay.h"
-#include "frontend/booktext.h"
+#include "frontend/console/booktext.h"
 #include "frontend/display.h"
-#include "frontend/expect.h"
-#include "frontend/gameloop.h"
+#include "frontend/console/expect.h"
+#include "frontend/console/gameloop.h"
 #include "frontend/input.h"
 #include "frontend/pgn.h"
-#include "frontend/ponder.h"
-#include "frontend/report.h"
+#include "frontend/console/ponder.h"
+#include "frontend/console/report.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
-#include "frontend/stylechoice.h"
-#include "frontend/uci.h"
-#include "strong/level.h"
+#include "frontend/uci/uci.h"
+#include "engine/bookplay.h"
+#include "engine/engine.h"
+#include "engine/options.h"
 #include "movegen/movegen.h"
-#include "strong/threads.h"
 
 namespace tchess {
-
-bool gameover = false;
 
 namespace {
 
@@ -157,19 +154,50 @@ int newcommand(const commandline&) {
     return flownew;
 }
 
+// The options offered to xboard, in their order there, each as
+// option="NAME -KIND ...": a combo's choice in use first, a string option
+// as a file.
+void xboardoptions() {
+    const engine& e = theengine();
+    for (int place = 1;; place++) {
+        const option* o = optionsbegin();
+        while (o != optionsend() && o->xboard != place) o++;
+        if (o == optionsend()) return;
+        const std::string initial = o->initial(e);
+        switch (o->kind) {
+        case optionkind::check:
+            std::printf(" option=\"%s -check %d\"", o->name, initial == "true" ? 1 : 0);
+            break;
+        case optionkind::spin:
+            std::printf(" option=\"%s -spin %s %" PRId64 " %" PRId64 "\"", o->name,
+                        initial.c_str(), o->lowest(e), o->highest(e));
+            break;
+        case optionkind::combo:
+            std::printf(" option=\"%s -combo %s", o->name, initial.c_str());
+            for (const char* const* c = o->choices; *c; c++)
+                if (initial != *c) std::printf(" /// %s", *c);
+            std::printf("\"");
+            break;
+        case optionkind::string:
+            std::printf(" option=\"%s -file %s\"", o->name, initial.c_str());
+            break;
+        case optionkind::button:
+            std::printf(" option=\"%s -button\"", o->name);
+            break;
+        }
+    }
+}
+
 int protovercommand(const commandline&) {
     // What this program has beyond the first protocol version, declared
     // ahead of the line that ends the front end's wait for features.
     // The style in use is listed first: the front end's default.
-    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1 option=\"Style -combo %s\"",
-                style == playstyle::strong ? "Strong /// Classic" : "Classic /// Strong");
-    std::printf(" option=\"OwnBook -check %d\" option=\"BookFile -file %s\"", ownbook ? 1 : 0,
-                bookfile().c_str());
-    std::printf(" option=\"UCI_LimitStrength -check 0\" option=\"UCI_Elo -spin %d %d %d\"\n",
-                playlevel{}.elo, minelo, maxelo);
+    std::printf("feature ping=1 setboard=1 analyze=1 memory=1 smp=1");
+    xboardoptions();
+    std::printf("\n");
     // The strong style chosen for the whole run is an engine of its own
     // (a front end's entry of its own), and is named apart.
-    if (stylefromcommandline() && style == playstyle::strong)
+    if (theengine().stylefromcommandline() && theengine().style() == playstyle::strong)
         std::printf("feature colors=1 myname=\"Tarnwick Chess Strong %s\"", TCHESS_VERSION);
     else
         std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
@@ -243,7 +271,7 @@ int resultcommand(const commandline& c) {
 
 int xboardcommand(const commandline&) {
     xboard = 1;
-    modestyle(playstyle::classic);
+    theengine().modestyle(playstyle::classic);
     std::printf("feature done=0\n");
     return keepreading;
 }
@@ -331,6 +359,24 @@ const char* sizingerror(sizing s) {
                                    : "not enough memory: the table is kept";
 }
 
+// Sets the option of the table by its name.
+optionoutcome setnamed(const char* name, const optionvalue& v) {
+    return findoption(name, std::strlen(name))->set(theengine(), v);
+}
+
+optionvalue on(bool b) {
+    optionvalue v;
+    v.on = b;
+    return v;
+}
+
+optionvalue numbered(int64_t n) {
+    optionvalue v;
+    v.number = n;
+    v.text = std::to_string(n);
+    return v;
+}
+
 // "style strong|classic" at the console; alone, it names the style.
 int stylecommand(const commandline& c) {
     char rest[linesize];
@@ -340,42 +386,24 @@ int stylecommand(const commandline& c) {
         sayerror("style is strong or classic", c.line);
         return keepreading;
     }
-    if (rest[0] && choosestyle(s) == sizing::nomemory)
+    optionvalue v;
+    v.text = stylename(s);
+    if (rest[0] && setnamed("Style", v).code == optionoutcome::nomemory)
         sayerror(sizingerror(sizing::nomemory), c.line);
-    if (xboard == 0) std::printf("style %s\n", stylename(style));
+    if (xboard == 0) std::printf("style %s\n", stylename(theengine().style()));
     return keepreading;
-}
-
-// "option OwnBook=1", "option BookFile=PATH": a file that cannot be used
-// is shown to the user, who chose it in a dialog.
-void bookoption(const char* rest, const char* eq) {
-    if (!std::strncmp(rest, "OwnBook=", 8)) {
-        ownbook = std::atoi(eq + 1) != 0;
-    } else {
-        std::string error;
-        if (!choosebook(eq + 1, error))
-            std::printf("tellusererror %s; playing without a book\n", error.c_str());
-    }
-    // xboard sends its saved options at every start: a Classic engine says
-    // nothing of its book here (a dialog each time), only to "bk".
-}
-
-const char* elorange() {
-    static char text[48];
-    std::snprintf(text, sizeof text, "UCI_Elo takes %d to %d", minelo, maxelo);
-    return text;
 }
 
 // A level is played by the strong style: setting one chooses it, and says
 // so, since the Classic style would otherwise play at full strength.
 bool levelchoosesstrong(const char* line) {
-    if (style == playstyle::strong) return true;
-    if (choosestyle(playstyle::strong) == sizing::nomemory) {
+    if (theengine().style() == playstyle::strong) return true;
+    if (theengine().choosestyle(playstyle::strong) == sizing::nomemory) {
         sayerror(sizingerror(sizing::nomemory), line);
         return false;
     }
     if (xboard == 0)
-        std::printf("style %s\n", stylename(style));
+        std::printf("style %s\n", stylename(theengine().style()));
     else
         std::printf("telluser A level is played by the Strong style: Style is Strong now\n");
     return true;
@@ -386,66 +414,96 @@ bool levelchoosesstrong(const char* line) {
 int playlevelcommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
-    int elo;
+    const option& elo = *findoption("UCI_Elo", 7);
+    const int64_t lowest = elo.lowest(theengine()), highest = elo.highest(theengine());
+    int n;
     if (!std::strcmp(rest, "full")) {
-        level.limited = false;
-    } else if (rest[0] && scanint(rest, elo) && elo >= minelo && elo <= maxelo) {
+        setnamed("UCI_LimitStrength", on(false));
+    } else if (rest[0] && scanint(rest, n) && n >= lowest && n <= highest) {
         if (!levelchoosesstrong(c.line)) return keepreading;
-        level.limited = true;
-        level.elo = elo;
+        setnamed("UCI_LimitStrength", on(true));
+        setnamed("UCI_Elo", numbered(n));
     } else if (rest[0]) {
         char why[64];
-        std::snprintf(why, sizeof why, "level is full or %d to %d", minelo, maxelo);
+        std::snprintf(why, sizeof why, "level is full or %" PRId64 " to %" PRId64, lowest, highest);
         sayerror(why, c.line);
         return keepreading;
     }
-    if (!level.limited)
+    if (!theengine().level().limited)
         std::printf("level full\n");
-    else if (style == playstyle::strong)
-        std::printf("level %d\n", level.elo);
+    else if (theengine().style() == playstyle::strong)
+        std::printf("level %d\n", theengine().level().elo);
     else
-        std::printf("level %d (played by the strong style: style strong)\n", level.elo);
+        std::printf("level %d (played by the strong style: style strong)\n", theengine().level().elo);
     return keepreading;
 }
 
-// The level options' settings; false for another option's name.
-bool leveloption(const char* name, size_t n, const char* value, const char* line) {
-    int v;
-    if (n == 17 && !std::strncmp(name, "UCI_LimitStrength", n)) {
-        if (scanint(value, v) && (v == 0 || v == 1)) {
-            if (v == 1 && !levelchoosesstrong(line)) return true;
-            level.limited = v == 1;
-        } else
-            sayerror("UCI_LimitStrength is 0 or 1", line);
+// The value of `o` as xboard writes it: false, with the refusal shown, for
+// one the option cannot take.
+bool xboardvalue(const option& o, const char* value, const char* line, optionvalue& out) {
+    const engine& e = theengine();
+    out.text = value;
+    char why[128];
+    int n;
+    switch (o.kind) {
+    case optionkind::check:
+        if (scanint(value, n) && (n == 0 || n == 1)) {
+            out.on = n == 1;
+            return true;
+        }
+        std::snprintf(why, sizeof why, "%s is 0 or 1", o.name);
+        break;
+    case optionkind::spin:
+        if (scanint(value, n) && n >= o.lowest(e) && n <= o.highest(e)) {
+            out.number = n;
+            return true;
+        }
+        std::snprintf(why, sizeof why, "%s takes %" PRId64 " to %" PRId64, o.name, o.lowest(e),
+                      o.highest(e));
+        break;
+    case optionkind::combo: {
+        if (const char* c = choicenamed(o, value, std::strlen(value))) {
+            out.text = c;
+            return true;
+        }
+        // The choices in the order of their names.
+        const char* a = o.choices[0];
+        const char* b = o.choices[1];
+        if (std::strcmp(a, b) > 0) std::swap(a, b);
+        std::snprintf(why, sizeof why, "%s is %s or %s", o.name, a, b);
+        break;
+    }
+    case optionkind::button:
+    case optionkind::string:
         return true;
     }
-    if (n == 7 && !std::strncmp(name, "UCI_Elo", n)) {
-        if (scanint(value, v) && v >= minelo && v <= maxelo)
-            level.elo = v;
-        else
-            sayerror(elorange(), line);
-        return true;
-    }
+    sayerror(why, line);
     return false;
 }
 
-// "option Style=Strong", the front end's setting of a declared option.
+// "option NAME=VALUE", the front end's setting of a declared option. A
+// file that cannot be used is shown to the user, who chose it in a dialog;
+// xboard sends its saved options at every start, so a Classic engine says
+// nothing of its book here (a dialog each time), only to "bk".
 int optioncommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
     const char* eq = std::strchr(rest, '=');
-    playstyle s;
-    if (eq && (!std::strncmp(rest, "OwnBook=", 8) || !std::strncmp(rest, "BookFile=", 9))) {
-        bookoption(rest, eq);
-    } else if (eq && leveloption(rest, static_cast<size_t>(eq - rest), eq + 1, c.line)) {
-    } else if (!eq || std::strncmp(rest, "Style", static_cast<size_t>(eq - rest)) != 0 ||
-               eq - rest != 5) {
+    const size_t namelen = eq ? static_cast<size_t>(eq - rest) : 0;
+    const option* o = eq ? findoption(rest, namelen) : nullptr;
+    if (!o || o->xboard == 0 || std::strncmp(o->name, rest, namelen) != 0) {
         sayerror("unknown option", c.line);
-    } else if (!readstyle(eq + 1, std::strlen(eq + 1), s)) {
-        sayerror("Style is Classic or Strong", c.line);
-    } else if (choosestyle(s) == sizing::nomemory) {
-        sayerror(sizingerror(sizing::nomemory), c.line);
+        return keepreading;
     }
+    optionvalue v;
+    if (!xboardvalue(*o, eq + 1, c.line, v)) return keepreading;
+    if (!std::strcmp(o->name, "UCI_LimitStrength") && v.on && !levelchoosesstrong(c.line))
+        return keepreading;
+    const optionoutcome done = o->set(theengine(), v);
+    if (done.code == optionoutcome::nomemory)
+        sayerror(sizingerror(sizing::nomemory), c.line);
+    else if (done.code == optionoutcome::refused)
+        std::printf("tellusererror %s\n", done.why.c_str());
     return keepreading;
 }
 
@@ -453,9 +511,13 @@ int optioncommand(const commandline& c) {
 int memorycommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
+    const option& hash = *findoption("Hash", 4);
     int mb;
-    const sizing result = scanint(rest, mb) ? askhashsize(mb) : sizing::outofrange;
-    if (result != sizing::done) sayerror(sizingerror(result), c.line);
+    if (!scanint(rest, mb) || mb < hash.lowest(theengine()) || mb > hash.highest(theengine())) {
+        sayerror(sizingerror(sizing::outofrange), c.line);
+    } else if (hash.set(theengine(), numbered(mb)).code != optionoutcome::done) {
+        sayerror(sizingerror(sizing::nomemory), c.line);
+    }
     return keepreading;
 }
 
@@ -464,10 +526,12 @@ int memorycommand(const commandline& c) {
 int corescommand(const commandline& c) {
     char rest[linesize];
     resttext(c.line, rest);
+    const option& threads = *findoption("Threads", 7);
+    const int64_t most = threads.highest(theengine());
     int n;
-    if (!scanint(rest, n) || n < 1) {
+    if (!scanint(rest, n) || n < threads.lowest(theengine())) {
         sayerror("cores takes a number from 1", c.line);
-    } else if (!strong::setthreads(n < strong::maxthreads() ? n : strong::maxthreads())) {
+    } else if (threads.set(theengine(), numbered(n < most ? n : most)).code != optionoutcome::done) {
         sayerror("cannot start the threads", c.line);
     }
     return keepreading;
@@ -487,7 +551,7 @@ int exitcommand(const commandline&) {
 // search in this iteration and all of them). Classic's search, and an
 // engine not analysing, have nothing to say.
 int statcommand(const commandline& c) {
-    if (!c.searching() || analyzing == 0 || style != playstyle::strong || progress.depth == 0)
+    if (!c.searching() || analyzing == 0 || theengine().style() != playstyle::strong || progress.depth == 0)
         return keepreading;
     char text[6] = "";
     if (progress.currentnumber > 0) movetext(progress.current, text, false);
@@ -676,26 +740,6 @@ const command* findcommand(const char* word) {
 }
 
 } // namespace
-
-bool firstword(const char* line, char* word) {
-    return std::sscanf(line, "%255s", word) == 1;
-}
-
-bool scanint(const char* text, int& out) {
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) p++;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
-    int64_t n = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-        if (n <= INT_MAX) n = n * 10 + (*p - '0');
-        p++;
-    }
-    if (negative) n = -n;
-    out = static_cast<int>(n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : n));
-    return true;
-}
 
 int carryout(const char* line) {
     char word[linesize];

@@ -1,4 +1,4 @@
-#include "frontend/ucitext.h"
+#include "frontend/uci/ucitext.h"
 
 #include <cctype>
 #include <cstdio>

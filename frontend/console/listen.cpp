@@ -1,10 +1,10 @@
-#include "frontend/listen.h"
+#include "frontend/console/listen.h"
 
 #include <cstring>
 
 #include "frontend/input.h"
-#include "frontend/interpreter.h"
-#include "search/limits.h"
+#include "frontend/console/interpreter.h"
+#include "engine/engine.h"
 
 namespace tchess {
 
@@ -30,7 +30,7 @@ const char* const stopwords[] = {"force", "new",      "result", "undo",    "remo
 void stop(stopcause why, int lines = 0) {
     stopwhy = why;
     stoplines = lines;
-    stopsearch = 1;
+    theengine().stop();
 }
 
 // Carries out the waiting lines, in order, as long as each is one of

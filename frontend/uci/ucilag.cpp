@@ -1,4 +1,4 @@
-#include "frontend/ucilag.h"
+#include "frontend/uci/ucilag.h"
 
 #include "position/position.h"
 

@@ -19,10 +19,6 @@ constexpr int flowquit = -7;   // "quit" or the end of input: the program ends
 constexpr int flowsetup = -8;  // the game now starts from a position set up
 constexpr int flowexit = -9;   // analysis ends
 
-// Set by the game loop while a finished game waits for a take-back or a
-// new game; moves are refused then.
-extern bool gameover;
-
 // Reads until a move or a flow code; with `maxlines` > 0, returns flownone
 // once that many lines have been carried out without either.
 move playermove(int side, int maxlines = 0);
@@ -31,12 +27,5 @@ move playermove(int side, int maxlines = 0);
 // to `post`, `time`, `ping`, ...) and returns its flow code or 0; the
 // search's poll uses it for the commands it carries out while thinking.
 int carryout(const char* line);
-
-// The first word of a line; false when it has none.
-bool firstword(const char* line, char* word);
-
-// The number a "%d" conversion would read at the start of `text`; false
-// when there is none. Values beyond the int range are clamped.
-bool scanint(const char* text, int& out);
 
 } // namespace tchess

@@ -19,13 +19,17 @@ void xboarditeration(const iterationinfo& info);
 // front end shows as errors. The Classic style keeps its own texts.
 bool protocolonly();
 
-// Installs the two console reports as the search's reports.
-void consolereports();
+// The two console reports, as a search's hooks.
+reporter consolereports();
 
-// Installs reports that follow the mode: in xboard mode the protocol's line
-// only after "post" (always in analysis), at the console its own line;
-// in analysis, and after a search stopped without a move, no exit line and
-// no resignation.
+// The game's searches are heard from now on through reports that follow
+// the mode: in xboard mode the protocol's line only after "post" (always in
+// analysis), at the console its own line; in analysis, and after a search
+// stopped without a move, no exit line and no resignation.
 void protocolreports();
+
+// The game's reports (none until protocolreports), with `poll` as the
+// search's poll.
+reporter gamereports(void (*poll)());
 
 } // namespace tchess
