@@ -3,7 +3,7 @@
 # still reads from the bottom up.
 #
 # Usage: tools/tree/census.sh [BUILD-DIR]
-# (ROOMS="a b c" in the environment sets another order of rooms.)
+# (ROOMS="a b|c d" in the environment sets another order of rooms.)
 #
 # Prints three tables:
 #   lines     the folders of the engine and its front ends, with their files
@@ -22,19 +22,22 @@ case ${1:-} in -h|--help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 src=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$src" || exit 2
 
-# Lowest first. Front-end rooms list their shared room before the protocols.
-rooms=${ROOMS:-"position movegen search book classic strong engine frontend/shared frontend/console frontend/uci frontend"}
+# Lowest first; rooms side by side are joined by "|" and may include each
+# other (Classic and Strong never do; the console hands over to UCI).
+rooms=${ROOMS:-"position movegen search book classic|strong engine frontend frontend/console|frontend/uci"}
 
 rank() {
-    local path=$1 best=-1 i=0 r
-    for r in $rooms; do
-        case $path in "$r"/*) best=$i ;; esac
+    local path=$1 best=-1 i=0 group r
+    for group in $rooms; do
+        for r in ${group//|/ }; do
+            case $path in "$r"/*) best=$i ;; esac
+        done
         i=$((i + 1))
     done
     echo "$best"
 }
 
-folders=$(for r in $rooms; do [ -d "$r" ] && find "$r" -type d; done | sort -u)
+folders=$(for r in ${rooms//|/ }; do [ -d "$r" ] && find "$r" -type d; done | sort -u)
 
 echo "lines"
 for d in $folders; do
