@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "frontend/display.h"
 #include "strong/play.h"
 
 namespace tchess {
@@ -75,7 +76,8 @@ int bookchoices(int side, booklist& list, std::string& problem) {
     list.count = 0;
     list.total = 0;
     list.ignored = 0;
-    if (style != playstyle::strong || !ownbook || !ready(problem)) return 0;
+    // A book holds standard chess: in Chess960 it has nothing to say.
+    if (style != playstyle::strong || !ownbook || chess960() || !ready(problem)) return 0;
     return bookmoves(side, list);
 }
 
