@@ -140,9 +140,9 @@ constexpr int notacommand = 1;
 int listcommand(const commandline& c) {
     std::printf("\n");
     for (int i = 0; i <= c.legal->last; i++) {
-        const move& m = c.legal->moves[i];
-        std::printf("%c%d%c%d ", 'a' + m.from % 16, m.from / 16 + 1, 'a' + m.to % 16,
-                    m.to / 16 + 1);
+        char text[6];
+        movetext(c.legal->moves[i], text, false);
+        std::printf("%s ", text);
     }
     std::printf("\n");
     return keepreading;
