@@ -4,7 +4,13 @@
 // declares it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +173,23 @@ TEST(Chess960Console, ReadsOOAndAChess960Position) {
     const runresult r = runtchess({}, std::string("setboard ") + kingonf1 + "\nsd 1\n0-0\nlist\n");
     EXPECT_TRUE(endedcleanly(r)) << r.out;
     EXPECT_TRUE(has(listed(r.out), "f1f3")) << r.out;
+}
+
+// The console's PGN of a Chess960 game names the variant and its start.
+TEST(Chess960Console, ThePgnNamesTheVariant) {
+    char path[] = "/tmp/tchess-chess960-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const runresult r = runtchess({"-pS", "--style=strong"}, std::string("variant fischerandom\nsetboard ") + kingonf1 +
+                                               "\nO-O\ne8d8\npgn -f " + path + "\nquit\n");
+    std::ifstream in(path);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path);
+    EXPECT_TRUE(endedcleanly(r)) << r.out;
+    EXPECT_NE(file.find("[Variant \"Chess960\"]"), std::string::npos) << file;
+    EXPECT_NE(file.find(std::string("[FEN \"") + kingonf1 + "\"]"), std::string::npos) << file;
+    EXPECT_NE(file.find("1. O-O Kd8"), std::string::npos) << file;
 }
 
 } // namespace
