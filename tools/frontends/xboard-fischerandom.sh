@@ -2,7 +2,7 @@
 # xboard: GAMES games of Chess960 (-variant fischerandom, a random start array each game,
 # colours alternating) between tchess, Strong style, and stockfish at UCI_Elo ELO through
 # polyglot, at TC minutes:seconds plus INC seconds a move. Screenshots: the board once tchess
-# has castled (02-castled), and the last game's end (03-end). Left in the lab folder: games.pgn
+# has castled (02-castled), and the last game under way (03-last-game). Left in the lab folder: games.pgn
 # (xboard's own record of every game) and the engine logs.
 #   xboard-fischerandom.sh NAME DISPLAY ENGINE [GAMES=10] [TC=0:30] [INC=0.3] [ELO=2000]
 # NAME names the lab folder (lab.sh), DISPLAY is a free X display number, ENGINE the tchess
@@ -38,13 +38,20 @@ for ((i = 0; i < 1200; i++)); do
 done
 sleep 1
 shot 02-castled
-# Every game ends with a result line in the saved file.
+# Every game ends with a result line in the saved file; xboard quits after the last, so the
+# last game is shown while it is played.
+saved() { grep -c '^\[Result ' "$LAB/games.pgn" 2>/dev/null || echo 0; }
 for ((i = 0; i < 7200; i++)); do
-  [ "$(grep -c '^\[Result ' "$LAB/games.pgn" 2>/dev/null || echo 0)" -ge "$games" ] && break
+  [ "$(saved)" -ge $((games - 1)) ] && break
   kill -0 "$xb" 2>/dev/null || break
   sleep 0.5
 done
-sleep 2
-shot 03-end
+sleep 30
+shot 03-last-game
+for ((i = 0; i < 7200; i++)); do
+  [ "$(saved)" -ge "$games" ] && break
+  kill -0 "$xb" 2>/dev/null || break
+  sleep 0.5
+done
 grep -c '^\[Result ' "$LAB/games.pgn"
 labstop
