@@ -79,7 +79,10 @@ int bookchoices(int side, booklist& list, std::string& problem) {
     list.count = 0;
     list.total = 0;
     list.ignored = 0;
-    if (theengine().style() != playstyle::strong || !ownbook || !ready(problem)) return 0;
+    // A book holds standard chess: in Chess960 it has nothing to say.
+    if (theengine().style() != playstyle::strong || !ownbook || theengine().options().chess960 ||
+        !ready(problem))
+        return 0;
     return bookmoves(side, list);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "frontend/display.h"
 #include "frontend/san.h"
 #include "frontend/settings.h"
 #include "frontend/setup.h"
@@ -117,6 +118,7 @@ bool savepgn(const char* path, bool replace, int side, std::string& error, int& 
     tags += "\"]\n[Result \"";
     tags += result;
     tags += "\"]\n";
+    if (chess960()) tags += "[Variant \"Chess960\"]\n";
     if (*firstfen()) {
         tags += "[SetUp \"1\"]\n[FEN \"";
         tags += firstfen();

@@ -63,14 +63,20 @@ int kingof(const plain& p, int color) {
 }
 
 // A move of this file's generator: promo 0 or the new piece's type.
+// A castling keeps its king's squares (a Chess960 king may also step
+// there) and names its rook's start square.
 struct plainmove {
     int from, to, promo;
     bool ep, castle;
+    int rookfrom = -1;
     bool operator<(const plainmove& o) const {
-        return from != o.from ? from < o.from : to != o.to ? to < o.to : promo < o.promo;
+        return from != o.from ? from < o.from
+               : to != o.to   ? to < o.to
+               : promo != o.promo ? promo < o.promo
+                                  : castle < o.castle;
     }
     bool operator==(const plainmove& o) const {
-        return from == o.from && to == o.to && promo == o.promo;
+        return from == o.from && to == o.to && promo == o.promo && castle == o.castle;
     }
 };
 
@@ -82,10 +88,14 @@ plain made(const plain& p, const plainmove& m) {
     if (m.promo) q.c[m.to].type = m.promo;
     if (m.ep) q.c[m.to - forward(mover.color)] = {0, 0};
     if (m.castle) {
-        const int rfrom = m.to > m.from ? m.from + 3 : m.from - 4;
-        const int rto = m.to > m.from ? m.from + 1 : m.from - 1;
-        q.c[rto] = q.c[rfrom];
-        q.c[rfrom] = {0, 0};
+        // Both leave before either arrives.
+        const cell rook = p.c[m.rookfrom];
+        const int rto = (m.from & 0x70) + ((m.to & 7) == 6 ? 5 : 3);
+        q = p;
+        q.c[m.from] = {0, 0};
+        q.c[m.rookfrom] = {0, 0};
+        q.c[m.to] = mover;
+        q.c[rto] = rook;
     }
     return q;
 }
@@ -94,8 +104,9 @@ std::vector<plainmove> plainlegal(int side, const boardflags& f) {
     const plain p = plain::now();
     const int opp = opponent[side];
     std::vector<plainmove> out;
-    auto add = [&](int from, int to, int promo, bool ep = false, bool castle = false) {
-        const plainmove m{from, to, promo, ep, castle};
+    auto add = [&](int from, int to, int promo, bool ep = false, bool castle = false,
+                   int rookfrom = -1) {
+        const plainmove m{from, to, promo, ep, castle, rookfrom};
         const plain q = made(p, m);
         const int k = kingof(q, side);
         if (k >= 0 && !attackedon(q, k, opp)) out.push_back(m);
@@ -145,16 +156,20 @@ std::vector<plainmove> plainlegal(int side, const boardflags& f) {
         for (int d : {-1, 1})
             if (on(e + d) && p.c[e + d].type == pawn && p.c[e + d].color == side)
                 add(e + d, e + ahead, 0, true);
-    const int home = side == white ? 0 : 112;
-    if (p.c[home + 4].type == king && p.c[home + 4].color == side &&
-        !attackedon(p, home + 4, opp)) {
-        if (f.kcastle[side] && p.c[home + 5].type == 0 && p.c[home + 6].type == 0 &&
-            !attackedon(p, home + 5, opp) && !attackedon(p, home + 6, opp))
-            add(home + 4, home + 6, 0, false, true);
-        if (f.qcastle[side] && p.c[home + 3].type == 0 && p.c[home + 2].type == 0 &&
-            p.c[home + 1].type == 0 && !attackedon(p, home + 3, opp) &&
-            !attackedon(p, home + 2, opp))
-            add(home + 4, home + 2, 0, false, true);
+    // Castling by the rook's start square: every square king and rook
+    // cross or reach empty but for the two, no square of the king's way
+    // attacked (its start and target too); add tests the end position.
+    const int k = kingof(p, side);
+    for (int wing = 0; wing < 2 && k >= 0; wing++) {
+        if (!(wing == 0 ? f.kcastle : f.qcastle)[side]) continue;
+        const int r = castlerook[side][wing];
+        const int kto = (k & 0x70) + (wing == 0 ? 6 : 2), rto = (k & 0x70) + (wing == 0 ? 5 : 3);
+        const int low = std::min({k, kto, r, rto}), high = std::max({k, kto, r, rto});
+        bool clear = true;
+        for (int s = low; s <= high; s++) clear = clear && (s == k || s == r || p.c[s].type == 0);
+        for (int s = std::min(k, kto); s <= std::max(k, kto); s++)
+            clear = clear && !attackedon(p, s, opp);
+        if (clear) add(k, kto, 0, false, true, r);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -274,13 +289,14 @@ std::string faults(int side, bool moved) {
                       std::to_string(pawns[c][file]));
         const int home = c == white ? 0 : 112;
         auto holds = [&](int s, int type) {
-            return board.squares[s].piece == type && board.squares[s].color == c;
+            return on(s) && board.squares[s].piece == type && board.squares[s].color == c;
         };
+        const bool kinghome = k >= home && k < home + 8;
         if ((f.kcastle[c] != 0 && f.kcastle[c] != 1) || (f.qcastle[c] != 0 && f.qcastle[c] != 1))
             fault("castling rights of colour " + cs + " not 0 or 1");
-        if (f.kcastle[c] && !(holds(home + 4, king) && holds(home + 7, rook)))
+        if (f.kcastle[c] && !(kinghome && holds(castlerook[c][0], rook) && castlerook[c][0] > k))
             fault("king-side right of colour " + cs + " without king and rook at home");
-        if (f.qcastle[c] && !(holds(home + 4, king) && holds(home, rook)))
+        if (f.qcastle[c] && !(kinghome && holds(castlerook[c][1], rook) && castlerook[c][1] < k))
             fault("queen-side right of colour " + cs + " without king and rook at home");
     }
     if (f.kcastle[0] != 0 || f.qcastle[0] != 0 || f.material[0] != 0)
@@ -336,16 +352,18 @@ std::string movefaults(int side) {
         const square& from = board.squares[m.from];
         const bool ep = m.special == -1;
         const int victim = ep ? m.to - forward(side) : m.to;
-        const bool castle = from.piece == king && (m.to - m.from == 2 || m.from - m.to == 2);
+        const bool castle = m.special == castling;
         const square& taken = board.squares[victim];
         if (m.piece != from.piece || m.index != from.index)
             fault("move " + name + " names another piece");
-        if (m.captured != taken.piece || (taken.piece && m.capindex != taken.index) ||
-            (taken.piece && taken.color != opp) || m.captured == king)
+        if (castle ? m.captured != 0
+                   : (m.captured != taken.piece || (taken.piece && m.capindex != taken.index) ||
+                      (taken.piece && taken.color != opp) || m.captured == king))
             fault("move " + name + " names another victim");
-        if (m.special < -1 || m.special == 1 || m.special > queen)
+        if (m.special < castling || m.special == 1 || m.special > queen)
             fault("move " + name + " special " + std::to_string(m.special));
-        got.push_back({m.from, m.to, m.special > 0 ? m.special : 0, ep, castle});
+        got.push_back({m.from, m.to, m.special > 0 ? m.special : 0, ep, castle,
+                       castle ? castlerook[side][castlewing(m)] : -1});
 
         // The engine's make against this file's, then the take-back.
         playmove(side, m);
@@ -461,11 +479,13 @@ std::string writefen(int side) {
     }
     const boardflags& f = board.flags;
     out += side == white ? " w " : " b ";
+    // Each right by its rook's file (Shredder-FEN), which names that rook
+    // whatever other rooks stand on its wing.
     std::string rights;
-    if (f.kcastle[white]) rights += 'K';
-    if (f.qcastle[white]) rights += 'Q';
-    if (f.kcastle[black]) rights += 'k';
-    if (f.qcastle[black]) rights += 'q';
+    for (int c = white; c <= black; c++)
+        for (int wing = 0; wing < 2; wing++)
+            if ((wing == 0 ? f.kcastle : f.qcastle)[c])
+                rights += static_cast<char>((c == white ? 'A' : 'a') + (castlerook[c][wing] & 7));
     out += rights.empty() ? "-" : rights;
     out += ' ';
     out += f.epsquare < 0 ? "-" : squarename(f.epsquare - forward(opponent[side]));

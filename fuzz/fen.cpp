@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Not the initial position, a phase not the opening, castling done:
     // whatever a rejected text leaves behind shows.
     loadfen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 3 20");
-    move castle = {king, 0, 4, 6, 0, -1, 0, 0};
+    move castle = {king, 0, 4, 6, 0, -1, castling, 0};
     playmove(white, castle);
     gamestate = 1;
     decoy = state::take();

@@ -12,22 +12,6 @@ bool safewatched(int side, const move& m, const kingwatch& w) {
     return safeafter(side, m, w);
 }
 
-bool safecastle(int side, const move& m) {
-    square* sq = board.squares;
-    const int rfrom = castlerook[side][castlewing(m)], rto = castlerookto(m.from, castlewing(m));
-    const square kingrecord = sq[m.from], rookrecord = sq[rfrom];
-    sq[m.from] = emptysquare;
-    sq[rfrom] = emptysquare;
-    sq[m.to] = kingrecord;
-    sq[rto] = rookrecord;
-    const bool attacked = inlined::incheck(side, m.to);
-    sq[m.to] = emptysquare;
-    sq[rto] = emptysquare;
-    sq[m.from] = kingrecord;
-    sq[rfrom] = rookrecord;
-    return !attacked;
-}
-
 } // namespace inlined
 
 namespace {
@@ -83,7 +67,8 @@ template <class Gate> void knightgen(int side, movelist& ml, int sq, const Gate&
 // of them, and no square of the king's way, its start and target included,
 // is attacked. The gate tests the king's target once more with the rook
 // moved, which may have shielded it.
-template <class Gate> void castlegen(int side, movelist& ml, int k, int wing, const Gate& gate) {
+template <class Gate>
+[[gnu::always_inline]] inline void castlegen(int side, movelist& ml, int k, int wing, const Gate& gate) {
     const square* b = board.squares;
     const int r = castlerook[side][wing];
     const int kto = castlekingto(k, wing), rto = castlerookto(k, wing);
@@ -108,8 +93,14 @@ template <class Gate> void kinggen(int side, movelist& ml, int sq, const Gate& g
         const int t = sq + d;
         if (onboard(t) && board.squares[t].color != side) propose(side, ml, sq, t, 0, gate);
     }
-    if (board.flags.kcastle[side]) castlegen(side, ml, sq, 0, gate);
-    if (board.flags.qcastle[side]) castlegen(side, ml, sq, 1, gate);
+    // The square beside the king on the rook's side is always on the way,
+    // and empty unless the rook stands there: most positions with a right
+    // fail there, without the full test.
+    const square* b = board.squares;
+    if (board.flags.kcastle[side] && (b[sq + 1].piece == 0 || b[sq + 1].piece == rook))
+        castlegen(side, ml, sq, 0, gate);
+    if (board.flags.qcastle[side] && (b[sq - 1].piece == 0 || b[sq - 1].piece == rook))
+        castlegen(side, ml, sq, 1, gate);
 }
 } // namespace
 

@@ -96,7 +96,21 @@ namespace inlined {
 // Whether the king of `side` is safe after the castling move `m`: the path
 // was found unattacked with the rook in place, but the rook may have
 // shielded the king's target along the rank.
-bool safecastle(int side, const move& m);
+[[gnu::always_inline]] inline bool safecastle(int side, const move& m) {
+    square* sq = board.squares;
+    const int rfrom = castlerook[side][castlewing(m)], rto = castlerookto(m.from, castlewing(m));
+    const square kingrecord = sq[m.from], rookrecord = sq[rfrom];
+    sq[m.from] = emptysquare;
+    sq[rfrom] = emptysquare;
+    sq[m.to] = kingrecord;
+    sq[rto] = rookrecord;
+    const bool attacked = incheck(side, m.to);
+    sq[m.to] = emptysquare;
+    sq[rto] = emptysquare;
+    sq[m.from] = kingrecord;
+    sq[rfrom] = rookrecord;
+    return !attacked;
+}
 
 // Whether the king of `side` is safe after `m`, tried on the squares and
 // the enemy's piece list alone: the king test reads nothing else (the

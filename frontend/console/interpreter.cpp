@@ -137,15 +137,17 @@ constexpr int notacommand = 1;
 int listcommand(const commandline& c) {
     std::printf("\n");
     for (int i = 0; i <= c.legal->last; i++) {
-        const move& m = c.legal->moves[i];
-        std::printf("%c%d%c%d ", 'a' + m.from % 16, m.from / 16 + 1, 'a' + m.to % 16,
-                    m.to / 16 + 1);
+        char text[6];
+        movetext(c.legal->moves[i], text, false);
+        std::printf("%s ", text);
     }
     std::printf("\n");
     return keepreading;
 }
 
 int newcommand(const commandline&) {
+    // A front end names the variant after "new" when it is not standard.
+    setchess960(false);
     compplayer = 2;
     fixedtime = 0;
     clockcs = -1;
@@ -202,7 +204,29 @@ int protovercommand(const commandline&) {
     else
         std::printf("feature colors=1 myname=\"Tarnwick Chess\"");
     std::printf(" time=1 pause=0");
+    // Classic plays standard chess only, and says so by leaving the
+    // variant out: a front end then offers no other.
+    std::printf(theengine().style() == playstyle::strong ? " variants=\"normal,fischerandom\""
+                                           : " variants=\"normal\"");
     std::printf(" name=1 reuse=1 done=1\n");
+    return keepreading;
+}
+
+// variant fischerandom: Chess960, set up by the setboard that follows
+// (castling written O-O and O-O-O); variant normal: standard chess.
+int variantcommand(const commandline& c) {
+    char name[linesize];
+    resttext(c.line, name);
+    if (!std::strcmp(name, "normal")) {
+        setchess960(false);
+    } else if (!std::strcmp(name, "fischerandom") && theengine().style() == playstyle::strong) {
+        setchess960(true);
+    } else {
+        std::printf(!std::strcmp(name, "fischerandom")
+                        ? "Error (the Classic style plays standard chess only): variant %s\n"
+                        : "Error (unsupported variant): %s\n",
+                    name);
+    }
     return keepreading;
 }
 
@@ -702,6 +726,7 @@ const command commands[] = {
     {"xboard", xboardcommand, false, false},
     {"remove", FLOW(flowremove), false, false},
     {"setboard", setboardcommand, false, false},
+    {"variant", variantcommand, false, false},
     {"edit", editcommand, false, false},
     {"analyze", analyzecommand, false, false},
     {"exit", exitcommand, false, false},

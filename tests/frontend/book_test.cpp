@@ -114,6 +114,9 @@ const searchcase searchcases[] = {
     {"ownBookOff", "setoption name OwnBook value false\n", "position startpos\ngo depth 2\n"},
     {"analysis", "", "position startpos\ngo infinite depth 2\nstop\n"},
     {"classic", "setoption name Style value Classic\n", "position startpos\ngo depth 2\n"},
+    // The standard array is Chess960's number 518: a game of that variant
+    // from it has no book.
+    {"chess960", "setoption name UCI_Chess960 value true\n", "position startpos\ngo depth 2\n"},
     // A front end that analyses says so, and may still send a fixed time,
     // depth or node count.
     {"analyseModeMovetime", "setoption name UCI_AnalyseMode value true\n",

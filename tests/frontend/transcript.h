@@ -27,7 +27,9 @@ inline const std::string xprompt = classiconly(""); // a bare newline before eac
 inline const std::string featureline =
     std::string("feature colors=1 myname=\"Tarnwick Chess") +
     (teststyle() == "strong" ? std::string(" Strong ") + TCHESS_VERSION : "") +
-    "\" time=1 pause=0 name=1 reuse=1 done=1";
+    "\" time=1 pause=0" +
+    (teststyle() == "strong" ? " variants=\"normal,fischerandom\"" : " variants=\"normal\"") +
+    " name=1 reuse=1 done=1";
 // The line before it that declares what came after the first protocol,
 // with the style the tests run listed first.
 inline const std::string extrafeatures =

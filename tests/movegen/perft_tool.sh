@@ -47,11 +47,19 @@ has "e2e4: 13160"
 has "Nodes searched: 197281"
 run 0 "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -" 3
 has "Nodes searched: 2812"
+# Chess960 castling from g1 to c1: O-O-O, or the king taking its rook.
+run 0 --divide "1k5r/8/8/8/8/8/8/R5K1 w Qk - 0 1" 2
+has "O-O-O: 17"
+run 0 --chess960 --divide "1k5r/8/8/8/8/8/8/R5K1 w Qk - 0 1" 2
+has "g1a1: 17"
+has "Nodes searched: 233"
+run 0 --chess960 --divide startpos 1
+has "e2e4: 1"
 
 run 0 --help
-has "usage: tchess-perft \[--divide\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
+has "usage: tchess-perft \[--divide\] \[--chess960\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
 run 0 startpos 3 --help
-has "usage: tchess-perft \[--divide\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
+has "usage: tchess-perft \[--divide\] \[--chess960\] FEN|startpos DEPTH   (DEPTH 1 to 10)"
 run 0 --version
 if ! grep -Eqx "tchess-perft \(tchess\) [0-9]+\.[0-9]+\.[0-9]+" "$out"; then
     echo "FAIL: --version printed:"

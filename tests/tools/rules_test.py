@@ -43,6 +43,49 @@ class PlayTest(unittest.TestCase):
                     Board(fen)
 
 
+class Chess960Test(unittest.TestCase):
+    # (position, move as the referee lists it, position after, xboard text, SAN)
+    CASES = [
+        ("4k3/8/8/8/8/8/8/5K1R w K - 0 1", "f1h1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1", "O-O", "O-O"),
+        ("4k3/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1", "O-O", "O-O"),
+        ("4k3/8/8/8/8/8/8/R1K5 w A - 0 1", "c1a1", "4k3/8/8/8/8/8/8/2KR4 b - - 1 1", "O-O-O",
+         "O-O-O"),
+        ("1r1k4/8/8/8/8/8/8/4K3 b b - 0 1", "d8b8", "2kr4/8/8/8/8/8/8/4K3 w - - 1 2", "O-O-O",
+         "O-O-O"),
+        # a king's step beside its rook, and a rook leaving its start square
+        ("4k3/8/8/8/8/8/8/5K1R w K - 0 1", "f1g1", "4k3/8/8/8/8/8/8/6KR b - - 1 1", "f1g1", "Kg1"),
+        ("rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", "h1h8", "rk5R/8/8/8/8/8/8/RK6 b Aa - 0 1", "h1h8",
+         "Rxh8+"),
+        # KQkq name the outermost rook of each wing
+        ("nrbkqrbn/pppppppp/8/8/8/8/PPPPPPPP/NRBKQRBN w KQkq - 0 1", "e2e4",
+         "nrbkqrbn/pppppppp/8/8/4P3/8/PPPP1PPP/NRBKQRBN b FBfb e3 0 1", "e2e4", "e4"),
+    ]
+
+    def test_moves(self):
+        for before, move, after, xboard, text in self.CASES:
+            with self.subTest(move=move, fen=before):
+                board = Board(before, chess960=True)
+                self.assertEqual(board.xboard_text(move), xboard)
+                legal = [move]
+                self.assertEqual(san(board, move, legal, "+" in text, False), text)
+                self.assertEqual(read_move(board, xboard, legal), move)
+                board.play(move)
+                self.assertEqual(board.fen(), after)
+
+    def test_xfen_names_the_outermost_rook_by_its_wing(self):
+        for fen, xfen in (("rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", "rk5r/8/8/8/8/8/8/RK5R w KQkq - 0 1"),
+                          ("4k3/8/8/8/8/8/8/RR2K3 w B - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w B - 0 1")):
+            with self.subTest(fen=fen):
+                self.assertEqual(Board(fen, chess960=True).xfen(), xfen)
+
+    def test_start_numbers(self):
+        from chess960 import back_rank
+        self.assertEqual(back_rank(518), "RNBQKBNR")
+        self.assertEqual(back_rank(0), "BBQNNRKR")
+        self.assertEqual(back_rank(959), "RKRNNQBB")
+        self.assertEqual(len({back_rank(n) for n in range(960)}), 960)
+
+
 class CheckTest(unittest.TestCase):
     CASES = [
         ("4k3/8/8/8/8/8/8/R3K3 b - - 0 1", False),

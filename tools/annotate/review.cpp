@@ -86,7 +86,7 @@ bool sanmove(int side, std::string san, move& out) {
     if (shortcastle || longcastle) {
         for (int i = 0; i <= legal.last; i++) {
             const move& m = legal.moves[i];
-            if (board.squares[m.from].piece == king && m.to - m.from == (shortcastle ? 2 : -2)) {
+            if (m.special == castling && castlewing(m) == (shortcastle ? 0 : 1)) {
                 out = m;
                 return true;
             }

@@ -34,7 +34,14 @@ def square_name(sq):
 
 
 class Board:
-    def __init__(self, fen=START_FEN):
+    """chess960: castling by the rooks' start squares (the FEN may name them
+    by file, Shredder-FEN, or by K and Q, the outermost rook of the wing as
+    X-FEN reads them), written back in Shredder-FEN as stockfish writes it
+    under UCI_Chess960, and castling moves written as the king taking its
+    own rook (e1h1), as the referee lists them."""
+
+    def __init__(self, fen=START_FEN, chess960=False):
+        self.chess960 = chess960
         fields = fen.split()
         if len(fields) == 4:
             fields += ["0", "1"]
@@ -61,12 +68,17 @@ class Board:
                 raise FenError(f"rank of {f} squares: {text!r}")
         if side not in ("w", "b"):
             raise FenError(f"side to move must be w or b: {side!r}")
-        if castling != "-" and (not castling or any(c not in "KQkq" for c in castling)):
+        letters = "KQkq" + (FILES + FILES.upper() if chess960 else "")
+        if castling != "-" and (not castling or any(c not in letters for c in castling)):
             raise FenError(f"bad castling field {castling!r}")
         if list(self.pieces.values()).count("K") != 1 or list(self.pieces.values()).count("k") != 1:
             raise FenError("each side needs exactly one king")
         self.white = side == "w"
         self.castling = "" if castling == "-" else "".join(c for c in "KQkq" if c in castling)
+        self.rooks = set()         # chess960: the start squares of the rooks that may castle
+        if chess960 and castling != "-":
+            self.rooks = {r for r in (self._castling_rook(c) for c in castling) if r is not None}
+            self.castling = self._shredder()
         self.ep = None if ep == "-" else square(ep)
         try:
             self.halfmoves = int(half)
@@ -76,9 +88,73 @@ class Board:
         if self.halfmoves < 0 or self.fullmoves < 1:
             raise FenError(f"bad move counters {half!r} {full!r}")
 
+    def _castling_rook(self, letter):
+        white = letter.isupper()
+        rank = 0 if white else 56
+        king = next((s for s in range(rank, rank + 8) if self.pieces.get(s) == ("K" if white
+                                                                               else "k")), None)
+        rook = "R" if white else "r"
+        if king is None:
+            return None
+        if letter in "Kk":
+            files = range(7, king % 8, -1)
+        elif letter in "Qq":
+            files = range(0, king % 8)
+        else:
+            files = [FILES.index(letter.lower())]
+        return next((rank + f for f in files if self.pieces.get(rank + f) == rook), None)
+
+    def _shredder(self):
+        text = ""
+        for rank, upper in ((0, True), (56, False)):
+            for sq in sorted((r for r in self.rooks if rank <= r < rank + 8), reverse=True):
+                text += FILES[sq % 8].upper() if upper else FILES[sq % 8]
+        return text
+
+    def castling_wing(self, move):
+        """'O-O' or 'O-O-O' when the move castles, else None."""
+        frm, to = square(move[0:2]), square(move[2:4])
+        piece = self.pieces.get(frm)
+        if piece not in ("K", "k"):
+            return None
+        if self.chess960:
+            if self.pieces.get(to) != ("R" if piece == "K" else "r"):
+                return None
+            return "O-O" if to > frm else "O-O-O"
+        if abs(frm - to) == 2:
+            return "O-O" if to > frm else "O-O-O"
+        return None
+
+    def xboard_text(self, move):
+        """The move as the xboard protocol writes it: Chess960 castling as
+        O-O or O-O-O, anything else in coordinates."""
+        wing = self.castling_wing(move) if self.chess960 else None
+        return wing or move
+
+    def xfen(self):
+        """The FEN with castling as K and Q where they name the castling rook
+        (X-FEN), its file elsewhere: what an xboard engine is set up with."""
+        if not self.chess960:
+            return self.fen()
+        text = ""
+        for rank, upper in ((0, True), (56, False)):
+            rook = "R" if upper else "r"
+            mine = sorted((r for r in self.rooks if rank <= r < rank + 8), reverse=True)
+            king = next(s for s in range(rank, rank + 8) if self.pieces.get(s) == ("K" if upper
+                                                                                 else "k"))
+            for sq in mine:
+                outer = range(sq + 1, rank + 8) if sq > king else range(rank, sq)
+                outermost = not any(self.pieces.get(o) == rook for o in outer)
+                letter = ("k" if sq > king else "q") if outermost else FILES[sq % 8]
+                text += letter.upper() if upper else letter
+        fields = self.fen().split()
+        fields[2] = text or "-"
+        return " ".join(fields)
+
     def copy(self):
         other = Board.__new__(Board)
         other.pieces = dict(self.pieces)
+        other.chess960, other.rooks = self.chess960, set(self.rooks)
         other.white, other.castling, other.ep = self.white, self.castling, self.ep
         other.halfmoves, other.fullmoves = self.halfmoves, self.fullmoves
         return other
@@ -156,6 +232,8 @@ class Board:
 
     def play(self, move):
         """Apply a move in coordinate notation that the referee called legal."""
+        if self.chess960:
+            return self._play960(move)
         frm, to = square(move[0:2]), square(move[2:4])
         piece = self.pieces.pop(frm)
         captured = self.pieces.get(to)
@@ -173,6 +251,39 @@ class Board:
         for sq, right in ((4, "KQ"), (60, "kq"), (0, "Q"), (7, "K"), (56, "q"), (63, "k")):
             if frm == sq or to == sq:
                 self.castling = "".join(c for c in self.castling if c not in right)
+        self.halfmoves = 0 if kind == "P" or captured else self.halfmoves + 1
+        if not self.white:
+            self.fullmoves += 1
+        self.white = not self.white
+
+    def _play960(self, move):
+        frm, to = square(move[0:2]), square(move[2:4])
+        wing = self.castling_wing(move)
+        piece = self.pieces.pop(frm)
+        kind = piece.upper()
+        captured = None
+        if wing:
+            # Both leave their squares before either arrives: the king may
+            # land where its rook stood, or the rook where the king stood.
+            rook = self.pieces.pop(to)
+            rank = frm - frm % 8
+            self.pieces[rank + (6 if wing == "O-O" else 2)] = piece
+            self.pieces[rank + (5 if wing == "O-O" else 3)] = rook
+        else:
+            captured = self.pieces.get(to)
+            if kind == "P" and to == self.ep and captured is None and frm % 8 != to % 8:
+                del self.pieces[to + (-8 if self.white else 8)]
+                captured = "p"
+            if kind == "P" and len(move) == 5:
+                piece = move[4].upper() if self.white else move[4].lower()
+            self.pieces[to] = piece
+        self.ep = (frm + to) // 2 if kind == "P" and abs(frm - to) == 16 else None
+        if kind == "K":
+            rank = frm - frm % 8
+            self.rooks = {r for r in self.rooks if not rank <= r < rank + 8}
+        self.rooks.discard(frm)
+        self.rooks.discard(to)
+        self.castling = self._shredder()
         self.halfmoves = 0 if kind == "P" or captured else self.halfmoves + 1
         if not self.white:
             self.fullmoves += 1
@@ -199,8 +310,9 @@ def san(board, move, legal_moves, gives_check, mates):
     piece = board.pieces[frm]
     kind = piece.upper()
     suffix = "#" if mates else "+" if gives_check else ""
-    if kind == "K" and abs(frm - to) == 2:
-        return ("O-O" if to > frm else "O-O-O") + suffix
+    wing = board.castling_wing(move)
+    if wing:
+        return wing + suffix
     capture = to in board.pieces or (kind == "P" and to == board.ep and frm % 8 != to % 8)
     if kind == "P":
         text = (move[0] + "x" if capture else "") + move[2:4]
@@ -234,9 +346,9 @@ def read_move(board, text, legal_moves):
         return coordinate
     king = "K" if board.white else "k"
     if t in ("O-O", "0-0", "O-O-O", "0-0-0"):
-        long = len(t) == 5
+        wing = "O-O-O" if len(t) == 5 else "O-O"
         found = [m for m in legal_moves if board.pieces.get(square(m[0:2])) == king
-                 and ord(m[2]) - ord(m[0]) == (-2 if long else 2)]
+                 and board.castling_wing(m) == wing]
         return found[0] if len(found) == 1 else None
     m = SAN.fullmatch(t)
     if not m:

@@ -160,7 +160,7 @@ class Engine:
             if test(line):
                 return line
 
-    def opponent_moved(self, move):
+    def opponent_moved(self, move, xboard_text=None):
         pass  # UCI sends the whole game with every search
 
     def alive(self):
@@ -210,6 +210,8 @@ class UciEngine(Engine):
                 offered[m.group(1).lower()] = m.group(1)
             if line.strip() == "uciok":
                 break
+        self.offered = offered
+        self.chess960 = False
         for name, value in setup.options:
             if name.lower() not in offered:
                 raise EngineFault("protocol error", f"offers no option {name!r}")
@@ -221,6 +223,12 @@ class UciEngine(Engine):
         self.wait_for(lambda l: l.strip() == "readyok", STARTUP_TIMEOUT, "readyok after isready")
 
     def new_game(self, game):
+        if game.chess960 != self.chess960:
+            if "uci_chess960" not in self.offered:
+                raise EngineFault("protocol error", "offers no UCI_Chess960 for a Chess960 game")
+            self.send(f"setoption name {self.offered['uci_chess960']} value "
+                      f"{'true' if game.chess960 else 'false'}")
+            self.chess960 = game.chess960
         self.send("ucinewgame")
         self.sync()
 
@@ -350,6 +358,10 @@ class XboardEngine(Engine):
 
     def new_game(self, game):
         self.send("new")
+        if game.chess960:
+            if "fischerandom" not in self.features.get("variants", "").split(","):
+                raise EngineFault("protocol error", "does not list fischerandom in its variants")
+            self.send("variant fischerandom")
         self.send("force")
         limits = self.setup.limits(game.limits)
         if limits.mode == "tc":
@@ -367,10 +379,12 @@ class XboardEngine(Engine):
         self.send("easy")
         if game.setup_fen:
             if self.features.get("setboard") == "1":
-                self.send(f"setboard {game.setup_fen}")
+                self.send(f"setboard {game.setup_board.xfen()}")
+            elif game.chess960:
+                raise EngineFault("protocol error", "has no setboard for a Chess960 start")
             else:
                 self._edit(game.setup_board)
-        for m in game.history:
+        for m in game.xboard_history:
             self.send(self._move_text(m))
         self.playing = False
         self.pending = []
@@ -408,8 +422,8 @@ class XboardEngine(Engine):
                     self.send(p.upper() + "abcdefgh"[sq % 8] + str(sq // 8 + 1))
         self.send(".")
 
-    def opponent_moved(self, move):
-        self.pending.append(move)
+    def opponent_moved(self, move, xboard_text=None):
+        self.pending.append(xboard_text or move)
 
     def think(self, game, limits, clocks, deadline):
         mine, theirs = (clocks[0], clocks[1]) if game.board.white else (clocks[1], clocks[0])

@@ -62,10 +62,14 @@ class Adjudication:
 class Game:
     def __init__(self, number, opening, limits):
         self.number, self.opening, self.limits = number, opening, limits
-        self.setup_fen = opening.fen if opening.moves is None and opening.fen.split()[:4] != \
-            Board().fen().split()[:4] else None
-        self.setup_board = Board(opening.fen) if self.setup_fen else None
+        # A Chess960 game always names its start: an xboard engine told the
+        # variant would otherwise draw an array of its own.
+        self.chess960 = opening.chess960
+        self.setup_fen = opening.fen if opening.moves is None and (
+            self.chess960 or opening.fen.split()[:4] != Board().fen().split()[:4]) else None
+        self.setup_board = Board(opening.fen, self.chess960) if self.setup_fen else None
         self.history = []          # every move from the set-up position (or the start)
+        self.xboard_history = []   # the same moves as the xboard protocol writes them
         self.board = None
         self.sans, self.comments = [], []
         self.result, self.reason, self.termination = "*", "", "unterminated"
@@ -88,12 +92,13 @@ class Game:
 def _opening_board(game, referee):
     op = game.opening
     if game.setup_fen:
-        return Board(game.setup_fen)
-    board = Board(op.fen if op.moves is None else Board().fen())
+        return Board(game.setup_fen, game.chess960)
+    board = Board(op.fen if op.moves is None else Board().fen(), game.chess960)
     for m in op.moves or []:
         legal, _ = referee.ask(board)
         if m not in legal:
             raise RefereeError(f"opening {op.name}: {m} is not legal in {board.fen()}")
+        game.xboard_history.append(board.xboard_text(m))
         board.play(m)
         game.history.append(m)
     if op.moves is not None and board.fen().split()[:3] != op.fen.split()[:3]:
@@ -206,9 +211,11 @@ def play(game, white, black, referee, margin_ms, move_timeout, adjudication):
             scores.append((reply.score if board.white else -reply.score, board.white))
         game.comments.append(_comment(reply, used))
         last = (board.copy(), reply.move, legal)
+        text = board.xboard_text(reply.move)
         board.play(reply.move)
         game.history.append(reply.move)
-        other.opponent_moved(reply.move)
+        game.xboard_history.append(text)
+        other.opponent_moved(reply.move, text)
 
 
 def _lost_on_time(game, engine, board, had_ms, margin_ms, used=None):

@@ -23,7 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from engine import EngineFault, EngineSpec  # noqa: E402
 from game import Adjudication, Game, Limits, play  # noqa: E402
-from openings import read_suite, Opening  # noqa: E402
+from openings import chess960_suite, read_suite, Opening  # noqa: E402
+from chess960 import parse_numbers  # noqa: E402
 from chessboard import START_FEN, FenError  # noqa: E402
 from pgn import game_pgn  # noqa: E402
 from referee import RefereeError, make_referee  # noqa: E402
@@ -110,6 +111,13 @@ def arguments(argv):
     limit.add_argument("--nodes", type=positive, help="nodes a move (UCI only)")
     p.add_argument("--openings", help="EPD or FEN file, one position a line (default: the "
                    "initial position)")
+    p.add_argument("--chess960", metavar="NUMBERS",
+                   help="play Chess960 from these start numbers (0-959, as 0-9,518,700-719) "
+                   "instead of --openings: UCI engines get UCI_Chess960, xboard engines "
+                   "variant fischerandom")
+    p.add_argument("--chess960-sample", type=positive, metavar="N",
+                   help="of the --chess960 numbers, N drawn at random (from the --shuffle "
+                   "seed, else 1)")
     p.add_argument("--shuffle", type=int, metavar="SEED",
                    help="take the openings in a random order drawn from SEED")
     p.add_argument("--games", type=positive,
@@ -333,9 +341,20 @@ def _num(x):
 
 def main(argv):
     args = arguments(argv)
+    if args.chess960 and args.openings:
+        print("match.py: --chess960 and --openings are two suites: give one", file=sys.stderr)
+        return 2
     try:
-        openings = read_suite(args.openings) if args.openings else [Opening("start", START_FEN, [])]
-    except (OSError, FenError) as e:
+        if args.chess960:
+            numbers = parse_numbers(args.chess960)
+            if args.chess960_sample:
+                rng = random.Random(1 if args.shuffle is None else args.shuffle)
+                numbers = sorted(rng.sample(numbers, min(args.chess960_sample, len(numbers))))
+            openings = chess960_suite(numbers)
+        else:
+            openings = (read_suite(args.openings) if args.openings
+                        else [Opening("start", START_FEN, [])])
+    except (OSError, FenError, ValueError) as e:
         print(f"match.py: {e}", file=sys.stderr)
         return 2
     if args.shuffle is not None:

@@ -15,8 +15,14 @@ OPERATION = re.compile(r'\s*([A-Za-z]\w*)\s*((?:"[^"]*"|[^;"])*);')
 
 
 class Opening:
-    def __init__(self, name, fen, moves=None):
-        self.name, self.fen, self.moves = name, fen, moves
+    def __init__(self, name, fen, moves=None, chess960=False):
+        self.name, self.fen, self.moves, self.chess960 = name, fen, moves, chess960
+
+
+def chess960_suite(numbers):
+    """The Chess960 start positions of these numbers, as openings."""
+    from chess960 import start_fen
+    return [Opening(f"Chess960 {n}", start_fen(n), chess960=True) for n in numbers]
 
 
 def parse_line(text, number):

@@ -22,7 +22,9 @@ def game_pgn(game, white, black, event, limits):
     text += _tag("Date", datetime.date.today().strftime("%Y.%m.%d"))
     text += _tag("Round", game.number) + _tag("White", white) + _tag("Black", black)
     text += _tag("Result", game.result)
-    if fen_fields[:4] != Board().fen().split()[:4] or fen_fields[4:] != ["0", "1"]:
+    if game.chess960:
+        text += _tag("Variant", "Chess960")
+    if game.chess960 or fen_fields[:4] != Board().fen().split()[:4] or fen_fields[4:] != ["0", "1"]:
         text += _tag("SetUp", "1") + _tag("FEN", start)
     text += _tag("TimeControl", limits.pgn_tag())
     text += _tag("Opening", game.opening.name)

@@ -39,6 +39,7 @@ class StockfishReferee:
         threading.Thread(target=self._read, daemon=True).start()
         self._send("uci")
         self._until(lambda l: l == "uciok")
+        self.chess960 = False
 
     def _read(self):
         for line in self.proc.stdout:
@@ -67,6 +68,9 @@ class StockfishReferee:
 
     def ask(self, board):
         fen = board.fen()
+        if board.chess960 != self.chess960:
+            self._send(f"setoption name UCI_Chess960 value {'true' if board.chess960 else 'false'}")
+            self.chess960 = board.chess960
         self._send(f"position fen {fen}")
         self._send("go perft 1")
         lines = self._until(lambda l: l.startswith("Nodes searched:"))
@@ -102,8 +106,9 @@ class PerftReferee:
     def ask(self, board):
         fen = board.fen()
         try:
-            out = subprocess.run([self.command, "--divide", fen, "1"], capture_output=True,
-                                 text=True, timeout=TIMEOUT)
+            out = subprocess.run([self.command, "--divide"] +
+                                 (["--chess960"] if board.chess960 else []) + [fen, "1"],
+                                 capture_output=True, text=True, timeout=TIMEOUT)
         except (OSError, subprocess.TimeoutExpired) as e:
             raise RefereeError(f"the referee failed on {fen}: {e}") from None
         if out.returncode != 0:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Compare tchess-perft's Chess960 leaf counts with stockfish's.
 
-    tools/perft960.py [--numbers 0-959] [--sample 60] [--played 50] [--depth 5]
+    tools/bench/perft960.py [--numbers 0-959] [--sample 60] [--played 50] [--depth 5]
                       [--fens FILE] [--perft build/tchess-perft] [--stockfish PATH]
                       [--seed 1] [--table DEPTH]
 
@@ -25,7 +25,7 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "match"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "match"))
 
 from chess960 import parse_numbers, start_fen  # noqa: E402
 
@@ -104,7 +104,7 @@ def played_positions(stockfish, count, numbers, rng):
                 break
             moves.append(rng.choice(sorted(legal)))
         if stockfish.divide(start, 1, moves)[0]:
-            positions.append((f"{number} +{len(moves)}", stockfish.fen(start, moves)))
+            positions.append((f"From{number}Ply{len(moves)}", stockfish.fen(start, moves)))
     return positions
 
 
@@ -132,11 +132,11 @@ def main():
     chosen = numbers if args.sample == 0 else sorted(rng.sample(numbers, min(args.sample,
                                                                               len(numbers))))
     stockfish = Stockfish(args.stockfish)
-    positions = [(str(n), start_fen(n)) for n in chosen]
+    positions = [(f"Start{n}", start_fen(n)) for n in chosen]
     positions += played_positions(stockfish, args.played, numbers, rng)
     if args.fens:
         with open(args.fens, encoding="utf-8") as f:
-            positions += [(f"line {i}", l.strip()) for i, l in enumerate(f, 1) if l.strip()]
+            positions += [(f"Line{i}", l.strip()) for i, l in enumerate(f, 1) if l.strip()]
 
     if args.table:
         for name, fen in positions:
