@@ -120,7 +120,9 @@ bool countnode(searcher& s) {
     ++s.nodes;
     if (s.halt) {
         if ((s.nodes & 1023) == 0) s.published->store(s.nodes, std::memory_order_relaxed);
-        if (s.halt->load(std::memory_order_relaxed)) s.stopped = true;
+        // A search off the main thread may have a node budget of its own
+        // (the training games' searches).
+        if (s.halt->load(std::memory_order_relaxed) || s.nodes >= s.stopat) s.stopped = true;
         return s.stopped;
     }
     if (s.nodes >= s.stopat) s.stopped = true;
