@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/bookplay.h"
 #include "frontend/input.h"
@@ -15,6 +16,7 @@
 #include "search/transtable.h"
 #include "strong/threads.h"
 #include "strong/level.h"
+#include "strong/nnue.h"
 #include "strong/tt.h"
 
 namespace tchess {
@@ -66,6 +68,9 @@ void ucianswer() {
     std::printf("option name OwnBook type check default %s\n", ownbook ? "true" : "false");
     std::printf("option name BookFile type string default %s\n",
                 bookfile().empty() ? "<empty>" : bookfile().c_str());
+    std::printf("option name UseNNUE type check default %s\n",
+                strong::usenetwork ? "true" : "false");
+    std::printf("option name EvalFile type string default <builtin>\n");
     std::printf("uciok\n");
 }
 
@@ -199,6 +204,22 @@ void setoption(const char* p) {
     } else if (sameword(namestart, namelen, "OwnBook") ||
                sameword(namestart, namelen, "BookFile")) {
         bookoption(sameword(namestart, namelen, "OwnBook"), v);
+    } else if (sameword(namestart, namelen, "UseNNUE")) {
+        // The table's static values are the other evaluation's.
+        if (checkvalue("UseNNUE", value, valuelen, strong::usenetwork)) strong::clearhash();
+    } else if (sameword(namestart, namelen, "EvalFile")) {
+        const char* error = nullptr;
+        const std::string path(value ? value : "", valuelen);
+        if (path.empty() || path == "<builtin>") {
+            strong::nnue::usebuiltin();
+            strong::clearhash();
+        } else if (strong::nnue::loadnetwork(path.c_str(), &error)) {
+            strong::clearhash();
+        } else {
+            std::snprintf(text, sizeof text, "EvalFile %.*s: %s; the network in use is kept",
+                          static_cast<int>(valuelen), value, error);
+            infostring(text);
+        }
     } else if (sameword(namestart, namelen, "Hash")) {
         const sizing result = value && number(v, n) ? askhashsize(n) : sizing::outofrange;
         if (result == sizing::outofrange) {

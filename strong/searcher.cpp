@@ -77,13 +77,43 @@ void searcher::loadgame(int rootside) {
 }
 
 int searcher::staticvalue(int tomove) {
-    const uint64_t k = key();
+    // The network's values are kept apart from the hand-made ones, and
+    // each network's from another's.
+    const uint64_t k = usenetwork ? key() ^ (0x9e3779b97f4a7c15u * nnue::generation()) : key();
     evalslot& e = evalcache[k & (evalslots - 1)];
     if (e.key != k) {
         e.key = k;
-        e.value = evaluate(tomove, &pawns);
+        e.value = usenetwork ? networkvalue(tomove) : evaluate(tomove, &pawns);
     }
     return e.value;
+}
+
+const nnue::accumulator& searcher::accumulatorhere() {
+    const nnue::network& n = nnue::current();
+    const int i = board.flags.ply - rootply;
+    if (i < 0 || i >= netplies) {
+        nnue::refresh(n, netscratch);
+        return netscratch;
+    }
+    int j = i;
+    while (j > 0 && !net[j].computed) j--;
+    const bool rootgood =
+        net[0].computed && netrootkey == keys[rootply] && netrootgen == nnue::generation();
+    if (j == 0 && !rootgood) {
+        nnue::refresh(n, net[i].acc);
+        net[i].computed = true;
+        if (i == 0) netrootkey = keys[rootply], netrootgen = nnue::generation();
+        return net[i].acc;
+    }
+    for (int k = j + 1; k <= i; k++) {
+        nnue::applychange(n, net[k - 1].acc, net[k].acc, net[k].change);
+        net[k].computed = true;
+    }
+    return net[i].acc;
+}
+
+int searcher::networkvalue(int tomove) {
+    return nnue::output(nnue::current(), accumulatorhere(), tomove);
 }
 
 bool searcher::repeated() const {
