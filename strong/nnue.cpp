@@ -172,6 +172,10 @@ bool readnetwork(const uint8_t* data, size_t n, network& out, const char** error
     for (int i = 0; i < hidden; i++, p += 2) out.biases[i] = get16(p);
     for (int i = 0; i < 2 * hidden; i++, p += 2) out.output[i] = get16(p);
     out.outputbias = static_cast<int32_t>(get32(p));
+    // The output's sum is 32-bit: it must hold for any sums.
+    int64_t reach = out.outputbias < 0 ? -int64_t{out.outputbias} : out.outputbias;
+    for (int i = 0; i < 2 * hidden; i++) reach += int64_t{qa} * (out.output[i] < 0 ? -out.output[i] : out.output[i]);
+    if (reach > INT32_MAX) return fail("the network's output could overflow");
     out.scale = scale, out.qa = qa, out.qb = qb;
     out.checksum = get32(data + filebytes - 4);
     return true;

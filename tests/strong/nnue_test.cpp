@@ -370,6 +370,13 @@ const damage damages[] = {
          rechecksum(b);
      },
      "scales"},
+    {"output weights that could overflow",
+     [](std::vector<uint8_t>& b) {
+         const size_t output = nnue::headerbytes + (size_t{nnue::inputs} + 1) * nnue::hidden * 2;
+         for (size_t i = output; i < output + 4 * nnue::hidden; i += 2) b[i] = 0xff, b[i + 1] = 0x7f;
+         rechecksum(b);
+     },
+     "overflow"},
 };
 
 TEST(StrongNetwork, DamagedFilesAreRefusedAndTheNetworkInUseKept) {
