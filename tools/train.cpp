@@ -1,6 +1,6 @@
 // tchess-train --data=FILE[,FILE...] --out=NET [--epochs=N] [--threads=N]
 //              [--seed=N] [--lambda=X] [--sigmoid=K] [--lr=X] [--batch=N]
-//              [--holdout=X] [--limit=N]:
+//              [--holdout=X] [--limit=N] [--no-mirror] [--taught=N]:
 // trains the strong style's network (strong/nnue.h) on the records
 // tchess-selfplay --data writes (tools/trainingdata.h) and writes it to NET
 // in the network file format.
@@ -18,7 +18,11 @@
 // 16384), the learning rate falling from X (default 0.001) by a factor of
 // ten over the epochs. Each batch is cut into a fixed number of parts whose
 // gradients are summed in order, so a run is the same for a seed on any
-// number of threads.
+// number of threads. Half the positions of each epoch, drawn anew, are
+// turned left to right (unless --no-mirror): twice the positions to learn
+// from, as a small set of them is quickly learnt by heart. --taught=N adds,
+// for each training record, N positions 0 to 3 random moves beyond it
+// whose target is the hand-made evaluation's static value alone.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -29,6 +33,9 @@
 #include <thread>
 #include <vector>
 
+#include "movegen/movegen.h"
+#include "position/position.h"
+#include "strong/evaluate.h"
 #include "strong/nnue.h"
 #include "tools/nnuefloat.h"
 #include "tools/trainingdata.h"
@@ -38,7 +45,9 @@ namespace {
 using tchess::data::record;
 namespace nnue = tchess::strong::nnue;
 using namespace tchess::nnuefloat;
-constexpr int parts = 16;
+constexpr int parts = 8;
+// The result of a record made here, whose score alone is its target.
+constexpr uint8_t noresult = 255;
 constexpr float firstclip = 1.98f; // 32 pieces' weights stay inside int16 sums
 constexpr float outclip = 8.0f;    // times qb inside int16
 
@@ -59,21 +68,24 @@ struct sample : features {
     float score = 0, result = 0;
 };
 
-bool decode(const record& r, sample& s) {
+// With `mirror` the board is turned left to right: a position worth the
+// same, as the records keep no castling rights.
+bool decode(const record& r, sample& s, bool mirror = false) {
     int8_t squares[64];
-    if (!tchess::data::unpack(r, squares) || r.result > 2 || r.stm > 1) return false;
+    if (!tchess::data::unpack(r, squares) || (r.result > 2 && r.result != noresult) || r.stm > 1)
+        return false;
     s.n = 0;
     for (int sq = 0; sq < 64; sq++) {
         const int c = squares[sq];
         if (c < 0) continue;
-        const int colour = c < 6 ? 1 : 2, type = c % 6 + 1;
-        s.f[0][s.n] = static_cast<int16_t>(nnue::feature(1, colour, type, sq));
-        s.f[1][s.n] = static_cast<int16_t>(nnue::feature(2, colour, type, sq));
+        const int colour = c < 6 ? 1 : 2, type = c % 6 + 1, at = mirror ? sq ^ 7 : sq;
+        s.f[0][s.n] = static_cast<int16_t>(nnue::feature(1, colour, type, at));
+        s.f[1][s.n] = static_cast<int16_t>(nnue::feature(2, colour, type, at));
         s.n++;
     }
     s.stm = r.stm;
     s.score = static_cast<float>(std::clamp<int>(r.score, -3000, 3000));
-    s.result = r.result / 2.0f;
+    s.result = r.result == noresult ? -1.0f : r.result / 2.0f;
     return true;
 }
 
@@ -98,15 +110,18 @@ struct trainer {
     params p;
     int threads = 4;
     float target(const sample& s) const {
+        if (s.result < 0) return static_cast<float>(sigmoid(s.score / K));
         return static_cast<float>(lambda * sigmoid(s.score / K) + (1 - lambda) * s.result);
     }
 
-    // Gradients of the records `idx[from..to)` into g.
-    void backward(const std::vector<uint32_t>& idx, size_t from, size_t to, grads& g) const {
+    // Gradients of the records `idx[from..to)` into g, each turned left to
+    // right when its bit of `mirrors` says so.
+    void backward(const std::vector<uint32_t>& idx, const std::vector<uint8_t>& mirrors, size_t from,
+                  size_t to, grads& g) const {
         alignas(64) float us[H], them[H], dus[H], dthem[H];
         sample s;
         for (size_t j = from; j < to; j++) {
-            if (!decode(records[idx[j]], s)) continue;
+            if (!decode(records[idx[j]], s, mirrors[j])) continue;
             const float cp = forward(p, s, us, them);
             const double q = sigmoid(cp / K), t = target(s);
             g.loss += (q - t) * (q - t);
@@ -194,6 +209,97 @@ int quantisedvalue(const nnue::network& net, const sample& s) {
     return nnue::output(net, acc, s.stm == 0 ? 1 : 2);
 }
 
+// The position of a record as FEN (no castling or en passant).
+std::string fenof(const record& r) {
+    int8_t squares[64];
+    if (!tchess::data::unpack(r, squares)) return "";
+    std::string fen;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int f = 0; f < 8; f++) {
+            const int c = squares[rank * 8 + f];
+            if (c < 0) {
+                empty++;
+                continue;
+            }
+            if (empty) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += "PNBRQKpnbrqk"[c];
+        }
+        if (empty) fen += static_cast<char>('0' + empty);
+        if (rank) fen += '/';
+    }
+    return fen + (r.stm == 0 ? " w - - 0 1" : " b - - 0 1");
+}
+
+// The board's position as a record with `score` and no result.
+record recordofboard(int side, int score) {
+    int8_t squares[64];
+    for (int sq = 0; sq < 64; sq++) {
+        const tchess::square& q = tchess::board.squares[(sq >> 3) * 16 + (sq & 7)];
+        squares[sq] = q.piece ? static_cast<int8_t>((q.color == tchess::white ? 0 : 6) + q.piece - 1) : -1;
+    }
+    record r;
+    tchess::data::pack(r, squares);
+    r.score = static_cast<int16_t>(std::clamp(score, -3000, 3000));
+    r.result = noresult;
+    r.stm = side == tchess::white ? 0 : 1;
+    return r;
+}
+
+// The hand-made evaluation's losses on the held-out records, as a
+// yardstick for the network's: the static value of each position read
+// through the same sigmoid.
+void handmadeloss(const trainer& t) {
+    double blend = 0, results = 0;
+    size_t n = 0;
+    for (size_t j = t.ntrain; j < t.records.size(); j++) {
+        sample s;
+        if (!decode(t.records[j], s)) continue;
+        const int side = tchess::loadfen(fenof(t.records[j]).c_str());
+        if (!side) continue;
+        const double q = sigmoid(tchess::strong::evaluate(side) / t.K);
+        blend += (q - t.target(s)) * (q - t.target(s));
+        results += (q - s.result) * (q - s.result);
+        n++;
+    }
+    std::printf("hand-made evaluation: held-out loss %.6f (against the results %.6f)\n",
+                blend / (n ? n : 1), results / (n ? n : 1));
+}
+
+// Positions taught by the hand-made evaluation: for each training record,
+// `per` positions from 0 to 3 random moves beyond it (none in check), each
+// with its static value and no result. A network trained on the games
+// alone meets in its search positions unlike any a game keeps.
+void teach(trainer& t, int per, uint64_t seed) {
+    std::vector<record> taught;
+    taught.reserve(t.ntrain * static_cast<size_t>(per));
+    for (size_t j = 0; j < t.ntrain; j++) {
+        const std::string fen = fenof(t.records[j]);
+        for (int k = 0; k < per; k++) {
+            int side = tchess::loadfen(fen.c_str());
+            if (!side) break;
+            const int plies = static_cast<int>(splitmix(seed) % 4);
+            bool ok = true;
+            for (int p = 0; p < plies && ok; p++) {
+                tchess::movelist ml;
+                tchess::genmoves(side, ml);
+                if (ml.last < 0) ok = false;
+                else {
+                    tchess::playmove(side, ml.moves[splitmix(seed) % (ml.last + 1)]);
+                    side = tchess::opponent[side];
+                }
+            }
+            if (!ok || tchess::incheck(side, tchess::piecetable[side][0])) continue;
+            taught.push_back(recordofboard(side, tchess::strong::evaluate(side)));
+        }
+    }
+    t.records.insert(t.records.begin() + static_cast<std::ptrdiff_t>(t.ntrain), taught.begin(),
+                     taught.end());
+    t.ntrain += taught.size();
+    std::printf("%zu positions taught by the hand-made evaluation\n", taught.size());
+}
+
 bool readrecords(const char* path, std::vector<record>& out) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -206,7 +312,7 @@ bool readrecords(const char* path, std::vector<record>& out) {
 int usage() {
     std::fprintf(stderr, "usage: tchess-train --data=FILE[,FILE...] --out=NET [--epochs=N] "
                          "[--threads=N] [--seed=N] [--lambda=X] [--sigmoid=K] [--lr=X] "
-                         "[--batch=N] [--holdout=X] [--limit=N]\n");
+                         "[--batch=N] [--holdout=X] [--limit=N] [--no-mirror] [--taught=N]\n");
     return 2;
 }
 
@@ -219,6 +325,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     double lr = 0.001, holdout = 0.02;
     size_t limit = 0;
+    bool mirrored = true;
+    int taughtper = 0;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (!std::strncmp(a, "--data=", 7)) data = a + 7;
@@ -232,6 +340,8 @@ int main(int argc, char** argv) {
         else if (!std::strncmp(a, "--batch=", 8)) batch = std::max(64, std::atoi(a + 8));
         else if (!std::strncmp(a, "--holdout=", 10)) holdout = std::atof(a + 10);
         else if (!std::strncmp(a, "--limit=", 8)) limit = std::strtoull(a + 8, nullptr, 10);
+        else if (!std::strcmp(a, "--no-mirror")) mirrored = false;
+        else if (!std::strncmp(a, "--taught=", 9)) taughtper = std::atoi(a + 9);
         else return usage();
     }
     if (data.empty() || out.empty() || epochs < 0 || holdout <= 0 || holdout >= 1) return usage();
@@ -254,6 +364,7 @@ int main(int argc, char** argv) {
                 t.records.size(), t.ntrain, t.records.size() - t.ntrain, t.lambda,
                 static_cast<unsigned long long>(seed));
     if (t.K <= 0) t.K = fitsigmoid(t.records, t.ntrain);
+    if (taughtper > 0) teach(t, taughtper, seed ^ 0x7ea);
 
     uint64_t rng = seed;
     for (float& w : t.p.w1) w = uniform(rng, 0.15f);
@@ -264,8 +375,10 @@ int main(int argc, char** argv) {
     int64_t step = 0;
     std::vector<grads> g(parts);
     std::vector<uint32_t> order(t.ntrain);
+    std::vector<uint8_t> mirrors(t.ntrain);
     for (size_t j = 0; j < t.ntrain; j++) order[j] = static_cast<uint32_t>(j);
 
+    handmadeloss(t);
     double blend, results;
     t.heldout(blend, results);
     std::printf("epoch  0: held-out loss %.6f (against the results %.6f)\n", blend, results);
@@ -274,6 +387,7 @@ int main(int argc, char** argv) {
         const double rate = lr * std::pow(0.1, epochs > 1 ? (epoch - 1.0) / (epochs - 1.0) : 0);
         for (size_t j = t.ntrain - 1; j > 0; j--)
             std::swap(order[j], order[splitmix(rng) % (j + 1)]);
+        for (size_t j = 0; j < t.ntrain; j++) mirrors[j] = mirrored && (splitmix(rng) & 1);
         double trainloss = 0;
         for (size_t b = 0; b < t.ntrain; b += static_cast<size_t>(batch)) {
             const size_t e = std::min(t.ntrain, b + static_cast<size_t>(batch));
@@ -281,7 +395,8 @@ int main(int argc, char** argv) {
             auto work = [&] {
                 for (int c; (c = next++) < parts;) {
                     g[c].clear();
-                    t.backward(order, b + (e - b) * c / parts, b + (e - b) * (c + 1) / parts, g[c]);
+                    t.backward(order, mirrors, b + (e - b) * c / parts,
+                               b + (e - b) * (c + 1) / parts, g[c]);
                 }
             };
             std::vector<std::thread> pool;
