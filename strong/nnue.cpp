@@ -182,8 +182,9 @@ bool readnetwork(const uint8_t* data, size_t n, network& out, const char** error
 }
 
 const network& current() {
-    if (!inuse) inuse = builtin();
-    return *inuse;
+    // Search threads may be the first to ask: the built-in network is made
+    // once whoever asks, and `inuse` changes only between searches.
+    return inuse ? *inuse : *builtin();
 }
 
 bool loadnetwork(const char* path, const char** error) {
@@ -211,7 +212,7 @@ bool loadnetwork(const char* path, const char** error) {
 }
 
 void usebuiltin() {
-    inuse = builtin();
+    inuse = nullptr;
     loaded.reset();
     generations++;
 }
