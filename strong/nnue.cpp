@@ -20,7 +20,7 @@ extern const size_t tchess_builtin_network_size;
 
 namespace tchess::strong {
 
-bool usenetwork = false;
+bool usenetwork = true;
 
 namespace nnue {
 

@@ -76,6 +76,23 @@ void searcher::loadgame(int rootside) {
     std::memcpy(pawnfield, savedfield, sizeof savedfield);
 }
 
+namespace {
+
+// Endings the hand-made evaluation knows and the games seldom reach: a bare
+// king (driven to the edge, to the bishop's corner), and material no one
+// can mate with (a draw).
+bool handmadeending() {
+    const int bare = piecevalue[king] - 40; // the board's count for a king alone
+    const int32_t* m = board.flags.material;
+    if (m[white] == bare || m[black] == bare) return true;
+    if (m[white] > bare + piecevalue[bishop] || m[black] > bare + piecevalue[bishop]) return false;
+    for (int f = 0; f < 8; f++)
+        if (pawnfield[white][f] || pawnfield[black][f]) return false;
+    return true;
+}
+
+} // namespace
+
 int searcher::staticvalue(int tomove) {
     // The network's values are kept apart from the hand-made ones, and
     // each network's from another's.
@@ -83,7 +100,7 @@ int searcher::staticvalue(int tomove) {
     evalslot& e = evalcache[k & (evalslots - 1)];
     if (e.key != k) {
         e.key = k;
-        e.value = usenetwork ? networkvalue(tomove) : evaluate(tomove, &pawns);
+        e.value = usenetwork && !handmadeending() ? networkvalue(tomove) : evaluate(tomove, &pawns);
     }
     return e.value;
 }

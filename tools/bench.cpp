@@ -7,8 +7,9 @@
 // which varies from run to run, and the speed is what is measured. With
 // --movetime=MS each position is searched for MS milliseconds instead of
 // to a depth: a speed measure that does not favour the thread count which
-// happens to finish a depth soonest. --eval=network or --eval=handmade
-// chooses the strong style's evaluation (each has its own signature).
+// happens to finish a depth soonest. --eval=network (the default) or
+// --eval=handmade chooses the strong style's evaluation (each has its own
+// signature).
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>

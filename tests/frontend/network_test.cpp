@@ -59,7 +59,7 @@ TEST(NetworkOptions, AreListedAndAValueNotTrueOrFalseIsTold) {
         {}, "uci\nsetoption name UseNNUE value maybe\nposition startpos\ngo depth 2\n", o);
     ASSERT_TRUE(endedcleanly(r)) << r.out;
     const lines out = splitlines(r.out);
-    EXPECT_EQ(countof(out, "option name UseNNUE type check default false"), 1u) << r.out;
+    EXPECT_EQ(countof(out, "option name UseNNUE type check default true"), 1u) << r.out;
     EXPECT_EQ(countof(out, "option name EvalFile type string default <builtin>"), 1u) << r.out;
     EXPECT_EQ(countof(out, "info string UseNNUE is true or false, not maybe"), 1u) << r.out;
     EXPECT_EQ(bestmoves(out).size(), 1u);

@@ -54,7 +54,9 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name Clear Hash type button",
                  "option name Seed type spin default 0 min 0 max 2147483647",
                  "option name OwnBook type check default true",
-                 "option name BookFile type string default <empty>", "uciok"})));
+                 "option name BookFile type string default <empty>",
+                 "option name UseNNUE type check default true",
+                 "option name EvalFile type string default <builtin>", "uciok"})));
 }
 
 // Console and xboard words are unknown commands now: nothing but UCI lines
@@ -345,8 +347,10 @@ TEST(Uci, PromotionsAndCastlingInCoordinates) {
                          "go depth 5\n");
     EXPECT_TRUE(wellformed(promotion));
     EXPECT_EQ(bestmoves(promotion), lines{"d7c8q"});
+    // The hand-made evaluation castles here (the network would develop first).
     const lines castling =
-        afteruci(fixed + "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w "
+        afteruci(fixed + "setoption name UseNNUE value false\n"
+                         "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w "
                          "KQkq - 1 5\ngo depth 5\n");
     EXPECT_TRUE(wellformed(castling));
     EXPECT_EQ(bestmoves(castling), lines{"e1g1"});

@@ -68,9 +68,10 @@ struct usingnetwork {
         strong::usenetwork = true;
     }
     ~usingnetwork() {
-        strong::usenetwork = false;
+        strong::usenetwork = before;
         nnue::usebuiltin();
     }
+    const bool before = strong::usenetwork;
 };
 
 bool samesums(const nnue::accumulator& a, const nnue::accumulator& b) {
