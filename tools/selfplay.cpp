@@ -19,8 +19,11 @@
 // 400 plies. Prints each result and the strong side's score. A quick look
 // at strength, not the match tool: one game at a time, no clocks.
 //
+// The strong style evaluates by hand here, the evaluation these games
+// compare and tune, unless --network is given.
+//
 // tchess-selfplay --data=FILE [--threads=N] [--nodes=N] [--plies=N]
-//                 [--games=N] [--minutes=N] [--seed=N] [--suite=EPD]:
+//                 [--games=N] [--minutes=N] [--seed=N] [--suite=EPD] [--network]:
 // training positions for the network. The strong style plays itself, one
 // game on each of N threads (default 1), every move searched to N nodes
 // (default 8000), from the suite's openings (every position of the file
@@ -54,6 +57,7 @@
 #include "search/search.h"
 #include "search/transtable.h"
 #include "strong/evaluate.h"
+#include "strong/nnue.h"
 #include "strong/play.h"
 #include "strong/searcher.h"
 #include "strong/techniques.h"
@@ -414,6 +418,7 @@ int datamode(datarun& run) {
 int main(int argc, char** argv) {
     static datarun run;
     bool datawanted = false;
+    tchess::strong::usenetwork = false;
     int64_t ms = 100;
     int first = 0, count = -1;
     for (int i = 1; i < argc; i++) {
@@ -441,6 +446,8 @@ int main(int argc, char** argv) {
             run.minutes = std::atoll(argv[i] + 10);
         else if (!std::strncmp(argv[i], "--seed=", 7))
             run.seed = std::strtoull(argv[i] + 7, nullptr, 10);
+        else if (!std::strcmp(argv[i], "--network"))
+            tchess::strong::usenetwork = true;
         else if (!std::strncmp(argv[i], "--positions=", 12) &&
                  (positionsfile = std::fopen(argv[i] + 12, "a")))
             continue;
@@ -465,7 +472,7 @@ int main(int argc, char** argv) {
                          "[--random=N] [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE] "
                          "[--without=TECHNIQUE]...\n"
                          "       tchess-selfplay --data=FILE [--threads=N] [--nodes=N] [--plies=N] "
-                         "[--games=N] [--minutes=N] [--seed=N] [--suite=EPD]\n");
+                         "[--games=N] [--minutes=N] [--seed=N] [--suite=EPD] [--network]\n");
             return 2;
         }
     }
