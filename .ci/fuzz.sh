@@ -6,7 +6,7 @@
 # broken invariant, a hang or an input that outgrows the memory limit fails
 # the step and prints the input that did it and how to run it again.
 #
-# Usage: .ci/fuzz.sh [TARGET...]   TARGET: fen, console, uci or book (default: all)
+# Usage: .ci/fuzz.sh [TARGET...]   TARGET: fen, console, uci, book or network (default: all)
 #   .ci/fuzz.sh                 every target for FUZZ_SECONDS (default 60) at once
 #   FUZZ_SECONDS=600 .ci/fuzz.sh fen console
 #
@@ -15,7 +15,7 @@ set -euo pipefail
 usage() { sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; }
 case ${1:-} in -h|--help) usage; exit 0 ;; esac
 for target in "$@"; do
-  case $target in fen | console | uci | book) ;; *) usage >&2; exit 2 ;; esac
+  case $target in fen | console | uci | book | network) ;; *) usage >&2; exit 2 ;; esac
 done
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
@@ -32,7 +32,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 # target name, dictionary
-all="fen:fen.dict console:commands.dict uci:commands.dict book:book.dict"
+all="fen:fen.dict console:commands.dict uci:commands.dict book:book.dict network:network.dict"
 wanted=${*:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

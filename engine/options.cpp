@@ -8,6 +8,8 @@
 #include "engine/bookplay.h"
 #include "engine/engine.h"
 #include "strong/level.h"
+#include "strong/nnue.h"
+#include "strong/tt.h"
 
 namespace tchess {
 
@@ -157,6 +159,30 @@ const option table[] = {
          std::string error;
          if (!choosebook(v.text.c_str(), error)) return refused(error + "; playing without a book");
          return booknote();
+     }},
+    // The Strong table's static values are the other evaluation's.
+    {"UseNNUE", optionkind::check, nullptr, true, 0,
+     [](const engine&) { return shown(strong::usenetwork); }, nolimit, nolimit, nullptr,
+     [](engine&, const optionvalue& v) {
+         if (v.on != strong::usenetwork) {
+             strong::usenetwork = v.on;
+             strong::clearhash();
+         }
+         return fine();
+     }},
+    // A file that cannot be read leaves the network in use.
+    {"EvalFile", optionkind::string, nullptr, true, 0,
+     [](const engine&) { return std::string("<builtin>"); }, nolimit, nolimit, nullptr,
+     [](engine&, const optionvalue& v) {
+         const char* error = nullptr;
+         if (v.text.empty() || v.text == "<builtin>") {
+             strong::nnue::usebuiltin();
+         } else if (!strong::nnue::loadnetwork(v.text.c_str(), &error)) {
+             return refused(format("EvalFile %s: %s; the network in use is kept", v.text.c_str(),
+                                   error));
+         }
+         strong::clearhash();
+         return fine();
      }},
 };
 

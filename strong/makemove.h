@@ -14,6 +14,7 @@ namespace tchess::strong {
     const uint64_t before = s.keys[saved.ply];
     inlined::playmove(s.side, m);
     s.keys[board.flags.ply] = zobristafter(before, s.side, m, saved);
+    if (usenetwork) s.notemove(s.side, m);
     s.side = opponent[s.side];
 }
 
@@ -31,6 +32,7 @@ namespace tchess::strong {
     board.flags.irrevply = board.flags.ply;
     board.flags.epsquare = -1;
     s.keys[board.flags.ply] = zobristnull(before, saved);
+    if (usenetwork) s.notenull();
     s.side = opponent[s.side];
 }
 

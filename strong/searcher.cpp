@@ -76,14 +76,61 @@ void searcher::loadgame(int rootside) {
     std::memcpy(pawnfield, savedfield, sizeof savedfield);
 }
 
+namespace {
+
+// Endings the hand-made evaluation knows and the games seldom reach: a bare
+// king (driven to the edge, to the bishop's corner), and material no one
+// can mate with (a draw).
+bool handmadeending() {
+    const int bare = piecevalue[king] - 40; // the board's count for a king alone
+    const int32_t* m = board.flags.material;
+    if (m[white] == bare || m[black] == bare) return true;
+    if (m[white] > bare + piecevalue[bishop] || m[black] > bare + piecevalue[bishop]) return false;
+    for (int f = 0; f < 8; f++)
+        if (pawnfield[white][f] || pawnfield[black][f]) return false;
+    return true;
+}
+
+} // namespace
+
 int searcher::staticvalue(int tomove) {
-    const uint64_t k = key();
+    // The network's values are kept apart from the hand-made ones, and
+    // each network's from another's.
+    const uint64_t k = usenetwork ? key() ^ (0x9e3779b97f4a7c15u * nnue::generation()) : key();
     evalslot& e = evalcache[k & (evalslots - 1)];
     if (e.key != k) {
         e.key = k;
-        e.value = evaluate(tomove, &pawns);
+        e.value = usenetwork && !handmadeending() ? networkvalue(tomove) : evaluate(tomove, &pawns);
     }
     return e.value;
+}
+
+const nnue::accumulator& searcher::accumulatorhere() {
+    const nnue::network& n = nnue::current();
+    const int i = board.flags.ply - rootply;
+    if (i < 0 || i >= netplies) {
+        nnue::refresh(n, netscratch);
+        return netscratch;
+    }
+    int j = i;
+    while (j > 0 && !net[j].computed) j--;
+    const bool rootgood =
+        net[0].computed && netrootkey == keys[rootply] && netrootgen == nnue::generation();
+    if (j == 0 && !rootgood) {
+        nnue::refresh(n, net[i].acc);
+        net[i].computed = true;
+        if (i == 0) netrootkey = keys[rootply], netrootgen = nnue::generation();
+        return net[i].acc;
+    }
+    for (int k = j + 1; k <= i; k++) {
+        nnue::applychange(n, net[k - 1].acc, net[k].acc, net[k].change);
+        net[k].computed = true;
+    }
+    return net[i].acc;
+}
+
+int searcher::networkvalue(int tomove) {
+    return nnue::output(nnue::current(), accumulatorhere(), tomove);
 }
 
 bool searcher::repeated() const {
@@ -120,7 +167,9 @@ bool countnode(searcher& s) {
     ++s.nodes;
     if (s.halt) {
         if ((s.nodes & 1023) == 0) s.published->store(s.nodes, std::memory_order_relaxed);
-        if (s.halt->load(std::memory_order_relaxed)) s.stopped = true;
+        // A search off the main thread may have a node budget of its own
+        // (the training games' searches).
+        if (s.halt->load(std::memory_order_relaxed) || s.nodes >= s.stopat) s.stopped = true;
         return s.stopped;
     }
     if (s.nodes >= s.stopat) s.stopped = true;

@@ -14,6 +14,7 @@
 #include "position/position.h"
 #include "search/lines.h"
 #include "strong/level.h"
+#include "strong/nnue.h"
 #include "strong/pawns.h"
 #include "strong/tt.h"
 #include "strong/value.h"
@@ -108,6 +109,37 @@ struct searcher {
 
     // Ply of the position the search starts from, on the game's count.
     int rootply = 0;
+
+    // The network's sums by ply from the root (the game's ply less
+    // rootply): each made move leaves what it changed, and the sums are
+    // brought up to date from the nearest ply that has them when a value
+    // is asked for. The root's are known good only for the position and
+    // network they were computed for.
+    struct netply {
+        nnue::accumulator acc;
+        nnue::change change;
+        bool computed = false;
+    };
+    static constexpr int netplies = maxply + 4;
+    netply net[netplies];
+    nnue::accumulator netscratch; // beyond the stack
+    uint64_t netrootkey = 0;
+    uint32_t netrootgen = 0;
+    void notemove(int mover, const move& m) {
+        const int i = board.flags.ply - rootply;
+        if (i <= 0 || i >= netplies) return;
+        net[i].change = nnue::changeof(mover, m);
+        net[i].computed = false;
+    }
+    void notenull() {
+        const int i = board.flags.ply - rootply;
+        if (i <= 0 || i >= netplies) return;
+        net[i].change = nnue::change{};
+        net[i].computed = false;
+    }
+    // The sums of the position on the board, brought up to date.
+    const nnue::accumulator& accumulatorhere();
+    int networkvalue(int side);
 
     void clearhistory();
     // Forgets the cached static values: for a change of weight table.

@@ -50,12 +50,14 @@ TEST(Uci, AnswersWithItsNameOptionsAndUciok) {
                  "option name MultiPV type spin default 1 min 1 max 256",
                  "option name UCI_LimitStrength type check default false",
                  "option name UCI_AnalyseMode type check default false",
-             "option name UCI_Chess960 type check default false",
+                 "option name UCI_Chess960 type check default false",
                  "option name UCI_Elo type spin default 1500 min 1100 max 1900",
                  "option name Clear Hash type button",
                  "option name Seed type spin default 0 min 0 max 2147483647",
                  "option name OwnBook type check default true",
-                 "option name BookFile type string default <empty>", "uciok"})));
+                 "option name BookFile type string default <empty>",
+                 "option name UseNNUE type check default true",
+                 "option name EvalFile type string default <builtin>", "uciok"})));
 }
 
 // Console and xboard words are unknown commands now: nothing but UCI lines
@@ -347,8 +349,10 @@ const answercase answercases[] = {
     {"promotion",
      fixed + "position fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8\ngo depth 5\n",
      nullptr, "d7c8q"},
+    // The hand-made evaluation castles here (the network would develop first).
     {"castling",
-     fixed + "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5\n"
+     fixed + "setoption name UseNNUE value false\n"
+             "position fen r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R w KQkq - 1 5\n"
              "go depth 5\n",
      nullptr, "e1g1"},
 };

@@ -7,7 +7,9 @@
 // which varies from run to run, and the speed is what is measured. With
 // --movetime=MS each position is searched for MS milliseconds instead of
 // to a depth: a speed measure that does not favour the thread count which
-// happens to finish a depth soonest.
+// happens to finish a depth soonest. --eval=network (the default) or
+// --eval=handmade chooses the strong style's evaluation (each has its own
+// signature).
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "classic/search.h"
 #include "classic/transtable.h"
 #include "engine/engine.h"
+#include "strong/nnue.h"
 #include "strong/play.h"
 #include "strong/threads.h"
 
@@ -54,6 +57,7 @@ void printusage(std::FILE* to) {
     std::fprintf(to,
                  "usage: tchess-bench [DEPTH]   (DEPTH 1 to 31, default %d)\n"
                  "       tchess-bench --style=classic|strong [DEPTH]\n"
+                 "       tchess-bench --style=strong [--eval=network|handmade] [DEPTH]\n"
                  "       tchess-bench --style=strong --threads=N [DEPTH]\n"
                  "       tchess-bench --style=strong [--threads=N] --movetime=MS\n"
                  "       tchess-bench --help | --version\n",
@@ -78,6 +82,18 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[1] + 8, "strong"))
             chosen = playstyle::strong;
         else if (std::strcmp(argv[1] + 8, "classic"))
+            return usage();
+        argv[1] = argv[0];
+        argv++;
+        argc--;
+    }
+    if (argc > 1 && !std::strncmp(argv[1], "--eval=", 7)) {
+        if (chosen != playstyle::strong) return usage();
+        if (!std::strcmp(argv[1] + 7, "network"))
+            strong::usenetwork = true;
+        else if (!std::strcmp(argv[1] + 7, "handmade"))
+            strong::usenetwork = false;
+        else
             return usage();
         argv[1] = argv[0];
         argv++;

@@ -18,11 +18,33 @@
 // (mate, stalemate, fifty moves, threefold repetition) or as a draw after
 // 400 plies. Prints each result and the strong side's score. A quick look
 // at strength, not the match tool: one game at a time, no clocks.
+//
+// The strong style evaluates by hand here, the evaluation these games
+// compare and tune, unless --network is given.
+//
+// tchess-selfplay --data=FILE [--threads=N] [--nodes=N] [--plies=N]
+//                 [--games=N] [--minutes=N] [--seed=N] [--suite=EPD] [--network]:
+// training positions for the network. The strong style plays itself, one
+// game on each of N threads (default 1), every move searched to N nodes
+// (default 8000), from the suite's openings (every position of the file
+// in turn) after N random plies (default 4). The quiet positions (not in
+// check, the move chosen neither takes nor promotes, no mate seen) are
+// appended to FILE with their score and the game's result, in the records
+// of tools/trainingdata.h. Games are adjudicated: a win when both sides
+// see at least 1,500 for the same side for four plies, a draw after move
+// 40 when both see no more than 10 for twelve plies. It ends after
+// --games games or --minutes minutes. The threads share the transposition
+// table, so a run with more than one is not repeated exactly.
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/initgame.h"
@@ -36,11 +58,15 @@
 #include "classic/transtable.h"
 #include "engine/engine.h"
 #include "strong/evaluate.h"
+#include "strong/nnue.h"
 #include "strong/play.h"
+#include "strong/searcher.h"
 #include "strong/techniques.h"
 #include "strong/tt.h"
 #include "strong/weightsfile.h"
 #include "strong/weighttable.h"
+#include "strong/value.h"
+#include "tools/trainingdata.h"
 
 namespace {
 
@@ -197,9 +223,202 @@ int playgame(int o, int strongside, int64_t ms) {
     return 0;
 }
 
+// The data mode.
+struct datarun {
+    std::FILE* out = nullptr;
+    int threads = 1;
+    int64_t nodes = 8000;
+    int plies = 4;
+    int64_t games = -1;
+    int64_t minutes = -1;
+    uint64_t seed = 1;
+    std::atomic<int64_t> next{0};
+    std::mutex lock; // the file, the counts, and loadfen's one global
+    int64_t played = 0, written = 0;
+    int wins = 0, draws = 0, losses = 0;
+    std::chrono::steady_clock::time_point start;
+    std::atomic<bool> halt{false}; // never set: the helpers' stopping path
+};
+
+void torecord(tchess::data::record& r, int side, int value, int ply) {
+    using namespace tchess;
+    int8_t squares[64];
+    for (int sq = 0; sq < 64; sq++) {
+        const square& q = board.squares[(sq >> 3) * 16 + (sq & 7)];
+        squares[sq] = q.piece ? static_cast<int8_t>((q.color == white ? 0 : 6) + q.piece - 1) : -1;
+    }
+    data::pack(r, squares);
+    r.score = static_cast<int16_t>(value);
+    r.stm = side == white ? 0 : 1;
+    r.ply = static_cast<uint16_t>(ply < 65535 ? ply : 65535);
+}
+
+// Neither side can mate: bare kings, or a lone minor piece.
+bool deadmaterial() {
+    using namespace tchess;
+    int minors = 0;
+    for (int c = white; c <= black; c++)
+        for (int k = 1; k < 16; k++) {
+            const int s = piecetable[c][k];
+            if (s < 0) continue;
+            const int p = board.squares[s].piece;
+            if (p == pawn || p == rook || p == queen) return false;
+            if (p) minors++;
+        }
+    return minors <= 1;
+}
+
+// One game from opening `g`: its result for White (1, 0.5, 0), and the
+// quiet positions in `out` with their results filled in.
+double datagame(datarun& run, tchess::strong::searcher& s, int64_t g,
+                std::vector<tchess::data::record>& out) {
+    using namespace tchess;
+    out.clear();
+    int side;
+    {
+        std::lock_guard<std::mutex> l(run.lock);
+        side = loadfen(suite[static_cast<size_t>(g) % suite.size()].c_str());
+    }
+    if (!side) return -1;
+    std::memset(s.keys, 0, sizeof s.keys);
+    s.keys[board.flags.ply] = zobristkey(side);
+    uint64_t state = run.seed * 0x9e3779b97f4a7c15u + static_cast<uint64_t>(g);
+    for (int i = 0; i < run.plies; i++) {
+        movelist ml;
+        genmoves(side, ml);
+        if (ml.last < 0) return -1;
+        const move m = ml.moves[zobrist::splitmix(state) % (ml.last + 1)];
+        playmove(side, m);
+        side = opponent[side];
+        s.keys[board.flags.ply] = zobristkey(side);
+    }
+    s.clearhistory();
+    s.clearvalues();
+    std::vector<int> whitesides; // each record's side, for its result
+    int winning = 0, level = 0; // plies in a row of a clear win / a level game
+    int winner = 0;
+    double result = 0.5;
+    for (int plies = 0; plies < 400; plies++) {
+        movelist root;
+        genmoves(side, root);
+        const bool check = incheck(side, piecetable[side][0]) != 0;
+        if (root.last < 0) {
+            result = check ? (side == white ? 0 : 1) : 0.5;
+            break;
+        }
+        if (board.flags.ply - board.flags.irrevply >= 100 || deadmaterial()) break;
+        int seen = 0;
+        const int p = board.flags.ply;
+        const int low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
+        for (int i = p - 2; i >= low; i -= 2)
+            if (s.keys[i] == s.keys[p]) seen++;
+        if (seen >= 2) break;
+
+        s.side = side;
+        s.nodes = 0;
+        s.stopped = false;
+        s.rootply = p;
+        s.stopat = run.nodes;
+        s.nrootskip = 0;
+        s.rootrestricted = false;
+        s.mating = 0;
+        s.agehistory();
+        move best = root.moves[0];
+        int value = 0;
+        for (int depth = 1; depth <= strong::deepest; depth++) {
+            const int v = strong::searchiteration(s, depth, value);
+            if (s.stopped) {
+                if (s.partial) best = s.partialbest, value = s.partialvalue;
+                break;
+            }
+            value = v;
+            best = s.pv[0][0];
+        }
+        if (!check && best.captured <= 0 && best.special == 0 && !strong::ismate(value)) {
+            data::record r;
+            torecord(r, side, value, p);
+            out.push_back(r);
+            whitesides.push_back(side);
+        }
+        // Adjudication: the score from White's side, as both players see it.
+        const int forwhite = side == white ? value : -value;
+        const int clear = forwhite >= 1500 ? white : forwhite <= -1500 ? black : 0;
+        winning = clear && clear == winner ? winning + 1 : clear ? 1 : 0;
+        winner = clear;
+        level = plies >= 80 && std::abs(value) <= 10 ? level + 1 : 0;
+        if (winning >= 4) {
+            result = winner == white ? 1 : 0;
+            break;
+        }
+        if (level >= 12) break;
+        playmove(side, best);
+        side = opponent[side];
+        s.keys[board.flags.ply] = zobristkey(side);
+    }
+    for (size_t i = 0; i < out.size(); i++) {
+        const double mine = whitesides[i] == white ? result : 1 - result;
+        out[i].result = static_cast<uint8_t>(mine * 2);
+    }
+    return result;
+}
+
+void datathread(datarun& run) {
+    using namespace tchess;
+    std::unique_ptr<strong::searcher> s(new strong::searcher());
+    std::atomic<int64_t> published{0};
+    s->halt = &run.halt;
+    s->published = &published;
+    std::vector<data::record> records;
+    records.reserve(512);
+    for (;;) {
+        const int64_t g = run.next.fetch_add(1);
+        if (run.games >= 0 && g >= run.games) return;
+        if (run.minutes >= 0 && std::chrono::steady_clock::now() - run.start >=
+                                    std::chrono::minutes(run.minutes))
+            return;
+        const double r = datagame(run, *s, g, records);
+        if (r < 0) continue;
+        std::lock_guard<std::mutex> l(run.lock);
+        std::fwrite(records.data(), sizeof(data::record), records.size(), run.out);
+        std::fflush(run.out);
+        run.played++;
+        run.written += static_cast<int64_t>(records.size());
+        if (r == 1) run.wins++;
+        else if (r == 0) run.losses++;
+        else run.draws++;
+        if (run.played % 50 == 0) {
+            const double secs =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count();
+            std::fprintf(stderr, "%lld games (+%d =%d -%d for White), %lld positions, %.0f a second\n",
+                         static_cast<long long>(run.played), run.wins, run.draws, run.losses,
+                         static_cast<long long>(run.written), run.written / secs);
+        }
+    }
+}
+
+int datamode(datarun& run) {
+    if (suite.empty() && !readsuite("tools/openings/gnubook8.epd")) {
+        std::fprintf(stderr, "tchess-selfplay: no openings (give --suite=EPD)\n");
+        return 2;
+    }
+    tchess::strong::sethashsize(64);
+    tchess::strong::enabled = tchess::strong::techniques{};
+    run.start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < run.threads; i++) threads.emplace_back(datathread, std::ref(run));
+    for (std::thread& t : threads) t.join();
+    std::fprintf(stderr, "%lld games, %lld positions\n", static_cast<long long>(run.played),
+                 static_cast<long long>(run.written));
+    std::fclose(run.out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    static datarun run;
+    bool datawanted = false;
+    tchess::strong::usenetwork = false;
     int64_t ms = 100;
     int first = 0, count = -1;
     for (int i = 1; i < argc; i++) {
@@ -215,6 +434,20 @@ int main(int argc, char** argv) {
             movenodes = std::atoll(argv[i] + 8);
         else if (!std::strncmp(argv[i], "--suite=", 8) && readsuite(argv[i] + 8))
             continue;
+        else if (!std::strncmp(argv[i], "--data=", 7) && (run.out = std::fopen(argv[i] + 7, "ab")))
+            datawanted = true;
+        else if (!std::strncmp(argv[i], "--threads=", 10) && std::atoi(argv[i] + 10) > 0)
+            run.threads = std::atoi(argv[i] + 10);
+        else if (!std::strncmp(argv[i], "--plies=", 8))
+            run.plies = std::atoi(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--games=", 8))
+            run.games = std::atoll(argv[i] + 8);
+        else if (!std::strncmp(argv[i], "--minutes=", 10))
+            run.minutes = std::atoll(argv[i] + 10);
+        else if (!std::strncmp(argv[i], "--seed=", 7))
+            run.seed = std::strtoull(argv[i] + 7, nullptr, 10);
+        else if (!std::strcmp(argv[i], "--network"))
+            tchess::strong::usenetwork = true;
         else if (!std::strncmp(argv[i], "--positions=", 12) &&
                  (positionsfile = std::fopen(argv[i] + 12, "a")))
             continue;
@@ -237,9 +470,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: tchess-selfplay [--ms=N] [--nodes=N] [--first=I] [--count=N] "
                          "[--random=N] [--suite=EPD] [--self] [--weights=FILE] [--positions=FILE] "
-                         "[--without=TECHNIQUE]...\n");
+                         "[--without=TECHNIQUE]...\n"
+                         "       tchess-selfplay --data=FILE [--threads=N] [--nodes=N] [--plies=N] "
+                         "[--games=N] [--minutes=N] [--seed=N] [--suite=EPD] [--network]\n");
             return 2;
         }
+    }
+    if (datawanted) {
+        if (movenodes > 0) run.nodes = movenodes;
+        return datamode(run);
     }
     double score = 0;
     int games = 0, wins = 0, draws = 0, losses = 0;
