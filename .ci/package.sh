@@ -131,7 +131,9 @@ listname() { # a line of the engine list -> the name xboard lists it by and
   echo "${cmd##*/}"
 }
 runxboard() { # name xboard-arguments...: one short game of the first engine
-  # against fairymax, with a fresh HOME; the settings saved on exit go to
+  # against fairymax, with a fresh HOME and an engine list of fairymax alone
+  # (xboard reads the user's own ~/.xboardrc by the password file, whatever
+  # HOME says, and would list what that one holds); the settings saved on exit go to
   # $scratch/NAME.xboardrc, the debug log to NAME.debug, the game to NAME.pgn
   local name=$1
   shift
@@ -141,7 +143,7 @@ runxboard() { # name xboard-arguments...: one short game of the first engine
   # xboard's "computer" command, hence the empty -secondComputerString.
   (cd "$scratch/run" && HOME=$scratch/home PATH=/usr/games:$PATH exec setsid timeout -k 10 90 \
     xvfb-run --server-num=81 -a -s "-screen 0 1280x1024x24" \
-    xboard -autoInstall "ALL" "$@" -scp fairymax -sd "$scratch/run" \
+    xboard -firstChessProgramNames "fairymax" -autoInstall "ALL" "$@" -scp fairymax -sd "$scratch/run" \
     -secondComputerString "" -soundProgram true -mg 1 -tc 0:10 -adjudicateDrawMoves 2 \
     -xexit -saveSettingsOnExit true -saveSettingsFile "$scratch/$name.xboardrc" \
     -debug -nameOfDebugFile "$scratch/$name.debug" -sgf "$scratch/$name.pgn") \
