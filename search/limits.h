@@ -47,7 +47,10 @@ struct iterationinfo {
     int64_t nodes;
     const pvlist* pv; // the root move at pv->count, the deepest at 1
     int32_t multipv = 0; // the line's rank, 1 the best, when several are searched; else 0
+    int32_t bound = 0;   // a line of an unfinished iteration: 0 exact, else a boundkind
 };
+// The value of a line shown while the root's window is widened.
+enum boundkind : int32_t { upperbound = 1, lowerbound = 2 };
 
 // The end of one search.
 struct searchend {
@@ -75,7 +78,8 @@ extern searchprogress progress;
 
 extern void (*reportiteration)(const iterationinfo&);
 // A line the strong search found inside an iteration it has not finished,
-// shown at once: a mate for the side to move. No front end needs it.
+// shown at once: a mate for the side to move, or the bound its window
+// failed on (info.bound). No front end needs it.
 extern void (*reportline)(const iterationinfo&);
 extern void (*reportend)(const searchend&);
 

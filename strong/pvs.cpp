@@ -179,6 +179,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             progress.currentnumber = movecount;
         }
 
+        const int64_t nodesbefore = s.nodes;
         boardflags saved;
         makemove(s, m, saved);
         if (picker.unverified() && inlined::incheck(us, piecetable[us][0])) {
@@ -212,6 +213,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             if (v > alpha && v < beta) v = -pvs(s, -beta, -alpha, newdepth, ply + 1, false);
         }
         unmakemove(s, m, saved);
+        if (root) s.watch.rootnodes[packmove(m) & 4095] += s.nodes - nodesbefore;
         if (s.stopped) return 0;
         if (root) s.rootmoves++;
 
