@@ -12,9 +12,9 @@
 // or a larger increment never gives a shorter plan; without a control
 // the target is at least a 25th of the time left minus the reserve (and
 // half of it at most), plus three quarters of the increment while that
-// fits (clockplan); a fixed move time T gives the hard limit T minus the smaller of
-// the reserve and a tenth of T. The console's and xboard's whole-second
-// rules use none of it.
+// fits (clockplan); a fixed move time T gives the hard limit T minus the
+// smaller of the reserve and a tenth of T. The console's and xboard's
+// whole-second rules use none of it.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +43,10 @@ constexpr int32_t hardtargets = 5;
 timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead);
 
 // Classic's plan: an even share of the clock and the increments to come
-// over `evensharemoves` moves (or those to the control) as the hard limit's
-// base, half of it as the target. Classic's iterations grow several times
-// over, and a target it may scale does not fit them. The same guarantees.
+// over `evensharemoves` moves (or those to the control), half of it as
+// the target and three shares as the hard limit. Classic's iterations grow
+// several times over, and a target scaled as Strong scales it does not
+// fit them. The same guarantees.
 constexpr int32_t evensharemoves = 40;
 timeplan evenshareplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead);
 
@@ -57,7 +58,7 @@ timeplan movetimeplan(int64_t movetime, int64_t overhead);
 // ms after its start: the next one is expected to take the last one's
 // `lastms` times the growth from the one before (`beforems`, 0 when
 // unknown), between 2 and 8 times, and one the hard limit would cut short
-// is not begun.
+// is not begun. For Classic: the Strong deepening judges its own.
 bool worthdeepening(int64_t elapsed, int64_t lastms, int64_t beforems, int64_t hardms);
 
 // The tighter of two plans, limit by limit.
