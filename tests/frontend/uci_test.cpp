@@ -611,13 +611,13 @@ TEST(Uci, PonderhitPutsTheSearchOnTheClock) {
 }
 
 // A ponderhit counts the time spent pondering toward the move: two
-// seconds into a ponder search on a 60 s clock (a target of well under a
-// second) it moves at once, with no iteration deeper than the pondering's.
+// seconds into a ponder search on a 20 s clock (a target of 0.8 s) it
+// moves at once, with no iteration deeper than the pondering's.
 TEST(Uci, APonderhitPastTheTargetMovesAtOnce) {
     ucisession s;
     ASSERT_TRUE(s.ok());
     s.send("position startpos moves e2e4");
-    s.send("go ponder wtime 60000 btime 60000");
+    s.send("go ponder wtime 20000 btime 20000");
     const auto timeof = [](const std::string& l) {
         const auto w = words(l);
         for (size_t i = 0; i + 1 < w.size(); i++)
