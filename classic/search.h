@@ -28,7 +28,7 @@ void pvappend(pvlist& pv, const pvlist& child, const move& m);
 // Stopped from outside (stopsearch) in the middle of an iteration, it plays
 // the move of the last iteration its clock could have ended on, unless the
 // cut iteration has given another move an exact value above what it showed
-// of that one; reportend's line is then that of the move played.
+// of that one; reporting.end's line is then that of the move played.
 //
 // With no legal move for `side` (mate or stalemate) it searches nothing,
 // reports nothing and leaves resigncounter alone: bmove is emptymove, whose

@@ -20,22 +20,36 @@ int64_t bounded(int64_t v) {
 
 timeplan clockplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead) {
     const int64_t reserve = std::clamp<int64_t>(overhead, 0, longest);
-    const int64_t clockleft = bounded(left);
-    const int64_t usable = atleast1(clockleft - reserve);
+    const int64_t usable = atleast1(bounded(left) - reserve);
     const int64_t inc = std::clamp<int64_t>(increment, 0, longest);
-    const int64_t moves = movestogo > 0 ? std::min(movestogo, maxmovestogo) : suddendeathmoves;
 
-    // What the moves to come may spend between them: the clock and the
-    // increments still to come, less the reserve for every one of them
-    // (the front end's delay is paid on each move, not once). An even share
-    // of that is the target, never half the clock on one move.
-    const int64_t reserves = movestogo > 0 ? moves : suddendeathreserves;
-    const int64_t pool = clockleft + inc * (moves - 1) - reserve * (reserves + 1);
-    int64_t target = pool > 0 ? pool / moves : 0;
+    // Without a control: a share of the clock and most of the increment,
+    // which comes back after the move. With one: an even share of the
+    // clock and the increments to come, over one move more than are left
+    // (the last move before the control must not take all that remains).
+    int64_t target;
+    if (movestogo > 0) {
+        const int64_t moves = std::min(movestogo, maxmovestogo);
+        target = (usable + inc * (moves - 1)) / (moves + 1);
+    } else {
+        target = usable / suddendeathmoves + inc * 3 / 4;
+    }
     target = std::min(target, usable / 2);
-    // An iteration costs a few times the one before it: stopping the
-    // deepening at half the target spends about the target on average,
-    // and the hard limit leaves room for the iteration under way.
+    // Never the whole clock, on the last move before a control least of
+    // all: a quarter stays for the moves after it.
+    const int64_t hard = atleast1(std::min(target * hardtargets, usable * 3 / 4));
+    const int64_t soft = std::min(atleast1(target), hard);
+    return {soft, hard};
+}
+
+timeplan evenshareplan(int64_t left, int64_t increment, int32_t movestogo, int64_t overhead) {
+    const int64_t reserve = std::clamp<int64_t>(overhead, 0, longest);
+    const int64_t usable = atleast1(bounded(left) - reserve);
+    const int64_t inc = std::clamp<int64_t>(increment, 0, longest);
+    const int64_t moves = movestogo > 0 ? std::min(movestogo, maxmovestogo) : evensharemoves;
+    // Never half the clock on one move; the iteration under way has room
+    // up to three shares.
+    const int64_t target = std::min((usable + inc * (moves - 1)) / moves, usable / 2);
     const int64_t hard = atleast1(std::min(target * 3, usable * 3 / 4));
     const int64_t soft = std::min(atleast1(target / 2), hard);
     return {soft, hard};

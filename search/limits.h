@@ -44,7 +44,10 @@ struct iterationinfo {
     int64_t nodes;
     const pvlist* pv; // the root move at pv->count, the deepest at 1
     int32_t multipv = 0; // the line's rank, 1 the best, when several are searched; else 0
+    int32_t bound = 0;   // a line of an unfinished iteration: 0 exact, else a boundkind
 };
+// The value of a line shown while the root's window is widened.
+enum boundkind : int32_t { upperbound = 1, lowerbound = 2 };
 
 // The end of one search.
 struct searchend {
@@ -78,7 +81,8 @@ struct reporter {
     // Each finished iteration (each line of it, when several are searched).
     void (*iteration)(const iterationinfo&) = nullptr;
     // A line the strong search found inside an iteration it has not
-    // finished, shown at once: a mate for the side to move.
+    // finished, shown at once: a mate for the side to move, or the bound
+    // its window failed on (info.bound).
     void (*line)(const iterationinfo&) = nullptr;
     // The end of the search.
     void (*end)(const searchend&) = nullptr;

@@ -60,21 +60,24 @@ bool tablemove(int side, packedmove p, move& out) {
     return inlined::attacks(from, to) != 0;
 }
 
-movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove, packedmove skip)
-    : ml(&list), side(s.side) {
-    if (skip) {
-        for (int i = 0; i <= ml->last; i++)
-            if (samemove(skip, ml->moves[i])) {
-                ml->moves[i] = ml->moves[ml->last--];
-                break;
-            }
-    }
-    const plyentry& e = s.stack[ply];
-    const move& previous = ply > 0 ? s.stack[ply - 1].current : emptymove;
+movepicker::movepicker(searcher& owner, movelist& list, int atply, packedmove tt)
+    : s(&owner), ml(&list), side(owner.side), ply(atply), ttmove(tt), stage(stagetable),
+      rootskips(atply == 0 && owner.rootrestricted) {}
+
+movepicker::movepicker(searcher& owner, movelist& list, int atply, packedmove tt, bool)
+    : s(&owner), ml(&list), side(owner.side), ply(atply), ttmove(tt), stage(stagelist) {
+    legal = ml->last + 1;
+    score();
+}
+
+void movepicker::score() {
+    const searcher& sr = *s;
+    const plyentry& e = sr.stack[ply];
+    const move& previous = ply > 0 ? sr.stack[ply - 1].current : emptymove;
     const packedmove counter =
         previous.from >= 0
-            ? s.counter[opponent[s.side]][previous.special > 0 ? previous.special : previous.piece]
-                       [sq64(previous.to)]
+            ? sr.counter[opponent[side]][previous.special > 0 ? previous.special : previous.piece]
+                        [sq64(previous.to)]
             : 0;
     for (int i = 0; i <= ml->last; i++) {
         move& m = ml->moves[i];
@@ -94,12 +97,44 @@ movepicker::movepicker(searcher& s, movelist& list, int ply, packedmove ttmove, 
             else if (p == counter)
                 m.score = scorekiller;
             else
-                m.score = s.history[s.side][sq64(m.from)][sq64(m.to)];
+                m.score = sr.history[side][sq64(m.from)][sq64(m.to)];
         }
     }
 }
 
 move* movepicker::pick(movekind& kind) {
+    fromtable = false;
+    if (stage == stagetable) {
+        stage = stagegenerate;
+        if (tablemove(side, ttmove, table) && !(rootskips && s->skippedatroot(table))) {
+            tableout = true;
+            fromtable = true;
+            kind = kindtt;
+            return &table;
+        }
+    }
+    if (stage == stagegenerate) {
+        stage = stagelist;
+        ml->last = -1;
+        genmoves(side, *ml);
+        legal = ml->last + 1;
+        // The table's move, handed out already, is taken out of the list.
+        if (tableout) {
+            for (int i = 0; i <= ml->last; i++)
+                if (samemove(ttmove, ml->moves[i])) {
+                    ml->moves[i] = ml->moves[ml->last--];
+                    break;
+                }
+        }
+        score();
+    }
+    for (;;) {
+        move* m = picklisted(kind);
+        if (!m || !rootskips || !s->skippedatroot(*m)) return m;
+    }
+}
+
+move* movepicker::picklisted(movekind& kind) {
     move* m;
     for (;;) {
         if (next > ml->last) return nullptr;

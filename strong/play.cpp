@@ -59,6 +59,26 @@ void rootmatefound(searcher& s, int depth, int value) {
     reporting.line(info);
 }
 
+void rootboundfound(searcher& s, int depth, int value, bool failedhigh) {
+    if (!reporting.line) return;
+    // A fail high has the line of the move that did it; a fail low has no
+    // line of its own, and the last iteration's stands.
+    pvlist found;
+    if (failedhigh && s.pvlength[0] > 0)
+        toline(found, s.pv[0], s.pvlength[0]);
+    else if (s.nlines > 0)
+        found = s.lines[0].line;
+    else
+        return;
+    if (found.count == 0) return;
+    const int64_t ms = searchms();
+    tchess::nodes = s.nodes + helpernodes();
+    iterationinfo info = {depth, value,         static_cast<int32_t>(ms / 1000),
+                          ms,    tchess::nodes, &found};
+    info.bound = failedhigh ? lowerbound : upperbound;
+    reporting.line(info);
+}
+
 } // namespace strong
 
 void strongnewgame() {
@@ -135,6 +155,7 @@ int strongbestmove(int side, const strongplay& how) {
     const int lastiteration = lastdepth();
     toline(line, &s.rootbest, 1);
     // A level's nodes are its strength: it searches on one thread.
+    startwatch(s);
     starthelpers(s, !levelled);
     for (int depth = 1; depth <= lastiteration; depth++) {
         progress.depth = depth;
@@ -197,7 +218,7 @@ int strongbestmove(int side, const strongplay& how) {
             }
         }
         if (levelled && s.nodes >= s.stopat) break;
-        if (limits.softms > 0 && searchms() >= limits.softms) break;
+        if (deepeningdone(s, depth, s.rootbest, value)) break;
         // A mate proven with room to spare will not come nearer.
         if (ismate(value) && depth >= 2 * (mate - (value < 0 ? -value : value)) + 2) break;
         // The mate sought: the full-width search has proven it.

@@ -148,14 +148,8 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         }
     }
 
-    // The table's move is tried before any generation: it cuts most
-    // nodes it is found in, and then the other moves are never listed.
-    move tablefirst;
-    bool tablepending = tablemove(us, ttmove, tablefirst);
-    bool generated = false;
     movelist& ml = e.moves;
-    ml.last = -1;
-    movepicker picker(s, ml, ply, 0);
+    movepicker picker(s, ml, ply, ttmove);
 
     const int oldalpha = alpha;
     int best = -infinite;
@@ -164,24 +158,8 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
     packedmove quiets[64];
     int nquiets = 0;
     movekind kind;
-    for (;;) {
-        move m;
-        if (tablepending) {
-            tablepending = false;
-            m = tablefirst;
-            kind = kindtt;
-        } else {
-            if (!generated) {
-                generated = true;
-                genmoves(us, ml);
-                if (ml.last < 0 && movecount == 0) return inCheck ? -mate + ply : 0;
-                picker = movepicker(s, ml, ply, ttmove, movecount ? packmove(tablefirst) : 0);
-            }
-            const move* mp = picker.pick(kind);
-            if (!mp) break;
-            m = *mp;
-        }
-        if (root && s.rootrestricted && s.skippedatroot(m)) continue;
+    while (const move* mp = picker.pick(kind)) {
+        const move m = *mp;
         const bool tactical = istactical(m);
         // Shallow nodes: once one move keeps the node from being mated,
         // late quiet moves and losing captures are passed over.
@@ -201,9 +179,10 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             progress.currentnumber = movecount;
         }
 
+        const int64_t nodesbefore = s.nodes;
         boardflags saved;
         makemove(s, m, saved);
-        if (kind == kindtt && !generated && inlined::incheck(us, piecetable[us][0])) {
+        if (picker.unverified() && inlined::incheck(us, piecetable[us][0])) {
             unmakemove(s, m, saved);
             movecount--;
             continue;
@@ -234,6 +213,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
             if (v > alpha && v < beta) v = -pvs(s, -beta, -alpha, newdepth, ply + 1, false);
         }
         unmakemove(s, m, saved);
+        if (root) s.watch.rootnodes[packmove(m) & 4095] += s.nodes - nodesbefore;
         if (s.stopped) return 0;
         if (root) s.rootmoves++;
 
@@ -264,6 +244,7 @@ int pvs(searcher& s, int alpha, int beta, int depth, int ply, bool cutnode) {
         if (!tactical && nquiets < 64) quiets[nquiets++] = packmove(m);
     }
 
+    if (movecount == 0 && picker.nomoves()) return inCheck ? -mate + ply : 0;
     if (root && s.rootrestricted) return best;
     const bound b = best >= beta ? boundlower : (best > oldalpha ? boundexact : boundupper);
     store(key, valuetotable(best, ply), staticeval, depth, b,

@@ -67,7 +67,7 @@ int qsearch(searcher& s, int alpha, int beta, int ply) {
         addqueening(us, ml);
     }
 
-    movepicker picker(s, ml, ply, hit ? tte.best : 0);
+    movepicker picker(s, ml, ply, hit ? tte.best : 0, true);
     const int oldalpha = alpha;
     move bestmove = emptymove;
     movekind kind;

@@ -107,6 +107,20 @@ struct searcher {
     pawntable pawns; // the pawn structure of positions met, by the pawns' key
     int staticvalue(int side);
 
+    // What the deepening on a clock watches to scale its target: the
+    // nodes spent under each root move in this search (by from and to
+    // squares), how often the best move changed lately, and the value
+    // of the iteration before.
+    struct clockwatch {
+        int64_t rootnodes[64 * 64];
+        int64_t startnodes;
+        packedmove best;
+        double instability;
+        int lastvalue;
+        int iterations;
+    };
+    clockwatch watch;
+
     // Ply of the position the search starts from, on the game's count.
     int rootply = 0;
 
@@ -171,8 +185,27 @@ bool countnode(searcher& s);
 // a line with no value of its own yet). The value, unless s.stopped.
 int searchiteration(searcher& s, int depth, int lastvalue, bool windowed = true);
 
+// The deepening's use of the clock: startwatch at the start of a search,
+// and after each finished iteration (`best` and `value` its result)
+// deepeningdone says whether to stop. With a target below the hard limit
+// (a clock, not a fixed move time) the target is scaled: up while the best
+// move changes and when the value drops, down when the best move has had
+// most of the nodes; no iteration is begun past half the hard limit, which
+// it would not finish. Without a target it never stops the deepening.
+void startwatch(searcher& s);
+// The factor on the target: `instability` the recent changes of the best
+// move (each iteration halves it, a change adds one), `drop` how far the
+// value fell in the last iteration (centipawns), `share` the fraction of
+// the search's nodes spent under the best move.
+constexpr double minscale = 0.35, maxscale = 2.5;
+double targetscale(double instability, int drop, double share);
+bool deepeningdone(searcher& s, int depth, const move& best, int value);
+
 // A mate for the side to move found by the root inside the running
 // iteration: its line is shown at once (defined with the root's deepening).
 void rootmatefound(searcher& s, int depth, int value);
+// The root's window failed (high or low) on `value`: the line is shown
+// with its bound, as the window is widened.
+void rootboundfound(searcher& s, int depth, int value, bool failedhigh);
 
 } // namespace tchess::strong

@@ -121,11 +121,14 @@ void uciiteration(const iterationinfo& info) {
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr, info.multipv);
 }
 
-// A mate found inside an iteration, shown before the iteration ends.
+// A mate found inside an iteration, or the bound its window failed on,
+// shown before the iteration ends.
 void uciline(const iterationinfo& info) {
+    // Several lines are ranked by finished iterations alone.
+    if (info.bound && theengine().options().multipv > 1) return;
     thisgo.lastshownms = info.ms;
     printinfo(info.depth, info.value, info.ms, info.nodes, info.pv, nullptr,
-              theengine().options().multipv > 1 ? 1 : 0);
+              theengine().options().multipv > 1 ? 1 : 0, info.bound);
 }
 
 void uciend(const searchend& end) {
@@ -453,11 +456,11 @@ void go(const char* p) {
     clockoff();
     if (left != goparams::absent) {
         clockgo(session.tomove, left, inc, !thisgo.pondering && !thisgo.infinite, thisgo.gotime);
-        plan = clockplan(left, inc,
-                         static_cast<int32_t>(g.movestogo > maxmovestogo
-                                                  ? maxmovestogo
-                                                  : (g.movestogo < 0 ? 0 : g.movestogo)),
-                         clockreserve(theengine().options().moveoverhead));
+        const int32_t togo = static_cast<int32_t>(
+            g.movestogo > maxmovestogo ? maxmovestogo : (g.movestogo < 0 ? 0 : g.movestogo));
+        const int64_t reserve = clockreserve(theengine().options().moveoverhead);
+        plan = theengine().style() == playstyle::strong ? clockplan(left, inc, togo, reserve)
+                                                        : evenshareplan(left, inc, togo, reserve);
         // Classic's iterations grow five to eight times over, one to the
         // next: the room the hard limit leaves for an iteration begun near
         // the target would let one run to three times it (a twelfth of the
@@ -472,8 +475,9 @@ void go(const char* p) {
     }
     thisgo.ponderclock = thisgo.pondering && timed;
     thisgo.ponderplan = plan;
-    // A fixed move time is spent; a clock is saved where it would be wasted.
-    thisgo.predicting = left != goparams::absent;
+    // A fixed move time is spent; a clock is saved where it would be wasted
+    // (the Strong deepening judges its own iterations against the plan).
+    thisgo.predicting = left != goparams::absent && theengine().style() != playstyle::strong;
     thisgo.lastiterationend = thisgo.lastiterationms = 0;
     if (timed && !thisgo.pondering && !thisgo.infinite) {
         // The front end's clock started when it sent "go".

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/uci/uciposition.h"
 #include "frontend/uci/ucistate.h"
@@ -80,9 +81,11 @@ void freshinfo() {
 }
 
 void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only,
-               int rank) {
-    char score[32];
+               int rank, int bound) {
+    char score[48];
     scoretext(value, pv, score, sizeof score);
+    if (bound == upperbound) std::snprintf(score + std::strlen(score), 16, " upperbound");
+    if (bound == lowerbound) std::snprintf(score + std::strlen(score), 16, " lowerbound");
     char text[32 + 6 * (pvroom + 2) + 128];
     const int64_t nps = n * 1000 / (ms > 0 ? ms : 1);
     // The strong search tells how deep its lines went and how full its
@@ -106,14 +109,14 @@ void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, co
             ucimovetext(pv->moves[i], mt);
             len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
         }
-        if (rank <= 1) lastfirst = pv->moves[pv->count];
+        if (rank <= 1 && !bound) lastfirst = pv->moves[pv->count];
     } else {
         ucimovetext(*only, mt);
         len += std::snprintf(text + len, sizeof text - static_cast<size_t>(len), " %s", mt);
-        lastfirst = *only;
+        if (!bound) lastfirst = *only;
     }
     std::printf("%s\n", text);
-    if (rank <= 1) {
+    if (rank <= 1 && !bound) {
         printedpv = true;
         lastnodes = n;
     }

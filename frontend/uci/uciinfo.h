@@ -14,9 +14,11 @@ namespace tchess {
 void freshinfo();
 
 // One line for `pv` (from the side to move), or, with no line, for `only`;
-// with a rank (1 the best) when several lines are searched.
+// with a rank (1 the best) when several lines are searched; a value that
+// is only a bound (a boundkind) says so, and the line is not taken for
+// the last one shown.
 void printinfo(int depth, int value, int64_t ms, int64_t n, const pvlist* pv, const move* only,
-               int rank = 0);
+               int rank = 0, int bound = 0);
 
 // The last best line shown in this search began with m.
 bool shownfirst(const move& m);

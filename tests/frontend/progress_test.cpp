@@ -42,7 +42,10 @@ TEST(UciProgress, IterationLinesTellSeldepthAndHashfull) {
     long long lastfull = -1;
     for (const std::string& l : out) {
         if (!std::regex_match(l, infopattern)) continue;
-        shown++;
+        // One line for each finished iteration, besides those of the
+        // windows that failed on the way.
+        if (l.find("upperbound") == std::string::npos && l.find("lowerbound") == std::string::npos)
+            shown++;
         EXPECT_GE(field(l, "seldepth"), field(l, "depth")) << l;
         lastfull = field(l, "hashfull");
         EXPECT_GE(lastfull, 0) << l;

@@ -137,30 +137,35 @@ TEST(Uci, OptionsDebugAndRegister) {
 TEST(Uci, DebugShowsTheTimePlan) {
     const lines out = afteruci("debug on\nsetoption name Move Overhead value 0\n"
                                "setoption name Style value Strong\ngo wtime 60000 btime 60000\n");
-    // 60000 / 40 = 1500 ms target: half of it to deepen, three times it at most.
-    EXPECT_EQ(countof(out, "info string time soft 750 hard 4500 ms"), 1u)
+    // 60000 / 25 = 2400 ms target, five times it at most.
+    EXPECT_EQ(countof(out, "info string time soft 2400 hard 12000 ms"), 1u)
         << ::testing::PrintToString(out);
     EXPECT_TRUE(wellformed(out));
 }
 
 // Classic's iterations grow several times over: its hard limit is the
-// target itself, where Strong's leaves room for three times it.
+// even share itself, where Strong's leaves room for five times its target.
 TEST(Uci, ClassicsHardLimitIsTheTarget) {
     struct plancase {
         const char* style;
+        const char* overhead;
         const char* go;
         const char* plan;
     };
     const plancase cases[] = {
-        // (600000 + 39 * 5000) / 40 = 19875 ms target
-        {"Strong", "go wtime 600000 btime 600000 winc 5000 binc 5000", "info string time soft 9937 hard 59625 ms"},
-        {"Classic", "go wtime 600000 btime 600000 winc 5000 binc 5000", "info string time soft 9937 hard 19874 ms"},
-        {"Classic", "go wtime 60000 btime 60000", "info string time soft 750 hard 1500 ms"},
+        // 600000 / 25 + 5000 * 3 / 4 = 27750 ms target
+        {"Strong", "0", "go wtime 600000 btime 600000 winc 5000 binc 5000", "info string time soft 27750 hard 138750 ms"},
+        // The Move Overhead is kept once, for this move: (3000 - 30) / 25.
+        {"Strong", "30", "go wtime 3000 btime 3000", "info string time soft 118 hard 590 ms"},
+        // (600000 + 39 * 5000) / 40 = 19875 ms share
+        {"Classic", "0", "go wtime 600000 btime 600000 winc 5000 binc 5000", "info string time soft 9937 hard 19874 ms"},
+        {"Classic", "0", "go wtime 60000 btime 60000", "info string time soft 750 hard 1500 ms"},
+        {"Classic", "30", "go wtime 3000 btime 3000", "info string time soft 37 hard 74 ms"},
         // A fixed move time is the hard limit in either style.
-        {"Classic", "go movetime 300", "info string time soft 300 hard 300 ms"},
+        {"Classic", "0", "go movetime 300", "info string time soft 300 hard 300 ms"},
     };
     for (const plancase& c : cases) {
-        const lines out = afteruci(std::string("debug on\nsetoption name Move Overhead value 0\n") +
+        const lines out = afteruci(std::string("debug on\nsetoption name Move Overhead value ") + c.overhead + "\n" +
                                    "setoption name OwnBook value false\nsetoption name Style value " + c.style +
                                    "\nposition startpos moves e2e4\n" + c.go + "\nstop\n");
         EXPECT_EQ(countof(out, c.plan), 1u) << c.style << " " << c.go << ": " << ::testing::PrintToString(out);
@@ -444,6 +449,35 @@ TEST(Uci, GoDepthIsTheBenchSearch) {
     }
 }
 
+// A root window that fails is widened, and the line it failed on is shown
+// at once with its bound; the search's last line is a finished one. Several
+// lines are ranked by finished iterations alone.
+TEST(Uci, AspirationFailsShowTheirBound) {
+    if (!strongrun()) GTEST_SKIP() << "Classic searches the root in a full window";
+    struct boundcase {
+        const char* multipv;
+        bool shown;
+    };
+    for (const boundcase& c : {boundcase{"1", true}, boundcase{"2", false}}) {
+        // The hand-made evaluation's search fails both ways on this position.
+        const lines out = afteruci(fixed + "setoption name OwnBook value false\n"
+                                   "setoption name UseNNUE value false\n"
+                                   "setoption name MultiPV value " + c.multipv +
+                                   "\nposition fen " + kiwipete + "\ngo depth 8\n");
+        if (c.shown) { EXPECT_TRUE(wellformed(out)) << ::testing::PrintToString(out); }
+        int upper = 0, lower = 0;
+        for (const std::string& l : out) {
+            upper += l.find(" upperbound ") != std::string::npos;
+            lower += l.find(" lowerbound ") != std::string::npos;
+        }
+        EXPECT_EQ(upper > 0, c.shown) << c.multipv << ::testing::PrintToString(out);
+        EXPECT_EQ(lower > 0, c.shown) << c.multipv << ::testing::PrintToString(out);
+        const std::string last = lastinfo(out);
+        EXPECT_EQ(last.find("bound"), std::string::npos) << last;
+        EXPECT_EQ(field(last, "depth"), 8) << last;
+    }
+}
+
 // ----------------------------------------------------------------- during a search
 
 // isready is answered at the search's first look at its input, and the
@@ -564,13 +598,13 @@ TEST(Uci, GoInfiniteWithADepthWaitsForStop) {
 }
 
 // A ponderhit counts the time spent pondering toward the move: two
-// seconds into a ponder search on a 60 s clock (a target of well under a
-// second) it moves at once, with no iteration deeper than the pondering's.
+// seconds into a ponder search on a 20 s clock (a target of 0.8 s) it
+// moves at once, with no iteration deeper than the pondering's.
 TEST(Uci, APonderhitPastTheTargetMovesAtOnce) {
     ucisession s;
     ASSERT_TRUE(s.ok());
     s.send("position startpos moves e2e4");
-    s.send("go ponder wtime 60000 btime 60000");
+    s.send("go ponder wtime 20000 btime 20000");
     const auto timeof = [](const std::string& l) {
         const auto w = words(l);
         for (size_t i = 0; i + 1 < w.size(); i++)

@@ -9,7 +9,7 @@
 namespace tchess::testing {
 
 const std::regex infopattern("info depth [0-9]+( seldepth [0-9]+)? score (cp -?[0-9]+|mate "
-                             "-?[1-9][0-9]*) time [0-9]+ nodes [0-9]+ nps [0-9]+( hashfull "
+                             "-?[1-9][0-9]*)( upperbound| lowerbound)? time [0-9]+ nodes [0-9]+ nps [0-9]+( hashfull "
                              "[0-9]+)? pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
 const std::regex bestpattern("bestmove ([a-h][1-8][a-h][1-8][nbrq]?|0000)( ponder "
                              "[a-h][1-8][a-h][1-8][nbrq]?)?");

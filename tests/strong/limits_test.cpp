@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "strong/searcher.h"
 #include "strongutil.h"
 
 namespace tchess::testing {
@@ -145,6 +146,46 @@ TEST_F(StrongLimits, SameSearchSameNodes) {
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_EQ(played[0].from, played[1].from);
     EXPECT_EQ(played[0].to, played[1].to);
+}
+
+// The deepening's target on a clock: longer while the best move changes
+// or the value falls, shorter when the best move has had most of the
+// nodes; always within its bounds.
+TEST(StrongClock, TheTargetScalesWithWhatTheIterationsShow) {
+    struct signs {
+        double instability;
+        int drop;
+        double share;
+    };
+    struct scalecase {
+        const char* name;
+        signs less, more; // `more` gets the longer target
+    };
+    const scalecase cases[] = {
+        {"a change of the best move", {0, 0, 0.5}, {1, 0, 0.5}},
+        {"two recent changes over one", {1, 0, 0.5}, {1.5, 0, 0.5}},
+        {"a falling value", {0, 0, 0.5}, {0, 40, 0.5}},
+        {"a deeper fall", {0, 40, 0.5}, {0, 80, 0.5}},
+        {"a best move with fewer nodes", {0, 0, 0.9}, {0, 0, 0.4}},
+    };
+    for (const scalecase& c : cases) {
+        const double less = strong::targetscale(c.less.instability, c.less.drop, c.less.share);
+        const double more = strong::targetscale(c.more.instability, c.more.drop, c.more.share);
+        EXPECT_LT(less, more) << c.name;
+    }
+    // A rising value is no fall.
+    EXPECT_EQ(strong::targetscale(0, -50, 0.5), strong::targetscale(0, 0, 0.5));
+    // A settled search (one move, all the nodes) stops before the target;
+    // an unsettled one goes past it.
+    EXPECT_LT(strong::targetscale(0, 0, 0.95), 1.0);
+    EXPECT_GT(strong::targetscale(1, 20, 0.3), 1.0);
+    for (double inst : {0.0, 1.0, 2.0, 100.0})
+        for (int drop : {-1000, 0, 50, 1000})
+            for (double share : {-1.0, 0.0, 0.5, 1.0, 2.0}) {
+                const double f = strong::targetscale(inst, drop, share);
+                EXPECT_GE(f, strong::minscale);
+                EXPECT_LE(f, strong::maxscale);
+            }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // the generator's record of that move whenever the generator has it, and
 // is refused or found illegal on making it otherwise; the picker hands out
 // every legal move once, the table's move first and good captures before
-// quiet moves.
+// quiet moves; the table's move comes before anything is generated, and
+// only then is it unverified.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -88,7 +89,7 @@ TEST(MovePicker, EveryMoveOnceTableMoveFirst) {
     genmoves(side, ml);
     const int count = ml.last + 1;
     const move quiet = textmove(side, "a2a3");
-    strong::movepicker picker(*s, ml, 0, strong::packmove(quiet));
+    strong::movepicker picker(*s, ml, 0, strong::packmove(quiet), true);
     std::set<int> seen;
     strong::movekind kind;
     int n = 0;
@@ -108,6 +109,93 @@ TEST(MovePicker, EveryMoveOnceTableMoveFirst) {
         n++;
     }
     EXPECT_EQ(n, count);
+}
+
+// A move's 16 bits from its text, whether or not it is legal; a king's
+// step of two files from e1 or e8 is castling, as the table packs it.
+strong::packedmove packtext(const char* t) {
+    const int from = (t[0] - 'a') + 8 * (t[1] - '1');
+    const int to = (t[2] - 'a') + 8 * (t[3] - '1');
+    const bool castles = t[0] == 'e' && (t[1] == '1' || t[1] == '8') && t[1] == t[3] &&
+                         (t[2] == 'g' || t[2] == 'c');
+    return static_cast<strong::packedmove>(from | to << 6 | (castles ? 5 << 12 : 0));
+}
+
+TEST(MovePicker, TheTableStageComesFirstAndAlone) {
+    struct stagecase {
+        const char* name;
+        const char* fen;
+        const char* ttmove; // "" for none
+        bool rootskip;      // the searcher leaves the table's move out at the root
+        const char* first;  // the first move handed out, "" for none
+        bool unverified;    // ... before generation, as the table's
+        int extra;          // moves handed out beyond the legal ones
+    };
+    const stagecase cases[] = {
+        {"quiet", starts[0], "a2a3", false, "a2a3", true, 0},
+        {"capture", starts[0], "e5f7", false, "e5f7", true, 0},
+        // The pinned knight's move is offered once and never again.
+        {"pinned", "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", "e2c3", false, "e2c3", true, 1},
+        // Castling is not rebuilt: it waits for the list, still first.
+        {"castling", starts[0], "e1g1", false, "e1g1", false, 0},
+        {"none", starts[0], "", false, "", false, 0},
+        {"leftout", starts[0], "a2a3", true, "", false, -1},
+    };
+    for (const stagecase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int side = setup(c.fen);
+        auto s = std::make_unique<strong::searcher>();
+        s->clearhistory();
+        s->side = side;
+        const int legalcount = countmoves(side);
+        const strong::packedmove tt = *c.ttmove ? packtext(c.ttmove) : 0;
+        if (c.rootskip) {
+            s->rootrestricted = true;
+            s->rootskip[0] = tt;
+            s->nrootskip = 1;
+        }
+        movelist ml;
+        strong::movepicker picker(*s, ml, 0, tt);
+        std::set<int> seen;
+        strong::movekind kind;
+        int n = 0;
+        while (const move* m = picker.pick(kind)) {
+            if (n == 0 && *c.first) {
+                EXPECT_EQ(movestring(*m), c.first);
+                EXPECT_EQ(kind, strong::kindtt);
+                EXPECT_EQ(picker.unverified(), c.unverified);
+                // Nothing is generated before the table's move is tried.
+                if (c.unverified) { EXPECT_EQ(ml.last, -1); }
+            } else {
+                EXPECT_FALSE(picker.unverified()) << movestring(*m);
+            }
+            if (c.rootskip) { EXPECT_NE(strong::packmove(*m), tt) << "left out, yet handed out"; }
+            EXPECT_TRUE(seen.insert(strong::packmove(*m)).second) << "twice: " << movestring(*m);
+            n++;
+        }
+        EXPECT_EQ(n, legalcount + c.extra);
+        EXPECT_FALSE(picker.nomoves());
+    }
+}
+
+// Mate and stalemate: the table's move, if any, is refused, and the list is empty.
+TEST(MovePicker, NoLegalMoveIsToldApart) {
+    for (const char* fen : {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+        const int side = setup(fen);
+        auto s = std::make_unique<strong::searcher>();
+        s->clearhistory();
+        s->side = side;
+        movelist ml;
+        strong::movepicker picker(*s, ml, 3, packtext("h8g8"));
+        strong::movekind kind;
+        int n = 0;
+        while (const move* m = picker.pick(kind)) {
+            EXPECT_TRUE(picker.unverified()) << fen << " " << movestring(*m);
+            n++;
+        }
+        EXPECT_LE(n, 1) << fen;
+        EXPECT_TRUE(picker.nomoves()) << fen;
+    }
 }
 
 } // namespace
