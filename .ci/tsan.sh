@@ -17,10 +17,18 @@ jobs=$(nproc)
 
 echo "== ThreadSanitizer build and the tests of several threads"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTCHESS_TSAN=ON >/dev/null
-cmake --build build-tsan -j"$jobs" --target strong_threads_test strong_tests tchess
+cmake --build build-tsan -j"$jobs" --target strong_threads_test strong_tests tchess tchess-selfplay
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66
 build-tsan/tests/strong/strong_threads_test
 build-tsan/tests/strong/strong_tests --gtest_filter='TableThreads.*'
+
+echo "== Training games on three threads under ThreadSanitizer"
+# Each thread sets its own games' positions up while the others search.
+data=$(mktemp)
+build-tsan/tchess-selfplay --data="$data" --threads=3 --games=9 --nodes=400 >/dev/null 2>"$data.log" ||
+  { cat "$data.log"; rm -f "$data" "$data.log"; echo "FAIL: tchess-selfplay --data under ThreadSanitizer"; exit 1; }
+rm -f "$data" "$data.log"
+echo "ok   nine training games on three threads"
 
 echo "== A UCI session on four threads under ThreadSanitizer"
 out=$(mktemp)

@@ -13,7 +13,7 @@ move bmove;
 int32_t gamestate;
 int32_t transtindex[2][16][128];
 int32_t sv[3][8][128];
-int32_t castlerook[3][2] = {{0, 0}, {7, 0}, {119, 112}};
+TCHESS_PERTHREAD int32_t castlerook[3][2] = {{0, 0}, {7, 0}, {119, 112}};
 
 square emptysquare;
 move emptymove;

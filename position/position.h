@@ -76,8 +76,9 @@ constexpr int castling = -2;
 // The squares the castling rooks start on, [colour][0 king's side (towards
 // h), 1 queen's side]. A right belongs to one rook for the whole game, and
 // is only ever lost, so these are set with the position (the corners
-// unless a Chess960 position is set up) and read by every move after it.
-extern int32_t castlerook[3][2];
+// unless a Chess960 position is set up) and read by every move after it;
+// each search thread has its own, as it has its board.
+TCHESS_PERTHREAD extern int32_t castlerook[3][2];
 // The king's and the rook's targets of a castling on wing 0 or 1 from a
 // king on `kingsquare`'s back rank.
 inline constexpr int castlekingto(int kingsquare, int wing) {

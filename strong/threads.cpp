@@ -45,6 +45,7 @@ struct rootjob {
     boardtype board;
     int32_t piecetable[3][16];
     int32_t pawnfield[3][8];
+    int32_t castlerook[3][2];
     int side = white;
     int rootply = 0, low = 0;
     const uint64_t* keys = nullptr; // the main searcher's, read up to rootply
@@ -74,6 +75,7 @@ void search(pool& p, helper& h) {
     board = j.board;
     std::memcpy(piecetable, j.piecetable, sizeof piecetable);
     std::memcpy(pawnfield, j.pawnfield, sizeof pawnfield);
+    std::memcpy(castlerook, j.castlerook, sizeof castlerook);
     searcher& s = *h.s;
     s.side = j.side;
     s.nodes = 0;
@@ -162,6 +164,7 @@ void starthelpers(const searcher& main, bool wanted) {
         j.board = board;
         std::memcpy(j.piecetable, piecetable, sizeof j.piecetable);
         std::memcpy(j.pawnfield, pawnfield, sizeof j.pawnfield);
+        std::memcpy(j.castlerook, castlerook, sizeof j.castlerook);
         j.side = main.side;
         j.rootply = main.rootply;
         j.low = board.flags.irrevply < 0 ? 0 : board.flags.irrevply;
