@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "movegen/movegen.h"
 #include "position/zobrist.h"
 #include "strong/makemove.h"
@@ -43,8 +45,10 @@ params randomnetwork(uint64_t seed) {
     return p;
 }
 
+// Each case runs in its own process, several at once: the name carries the
+// process, so that no case reads a file another is writing.
 std::string tempfile(const char* name) {
-    return ::testing::TempDir() + "tchess-nnue-" + name;
+    return ::testing::TempDir() + "tchess-nnue-" + std::to_string(getpid()) + "-" + name;
 }
 
 void writefile(const std::string& path, const std::vector<uint8_t>& bytes) {

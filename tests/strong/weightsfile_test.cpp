@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "strong/weightsfile.h"
 #include "strong/weighttable.h"
 
@@ -48,7 +50,7 @@ TEST(WeightsFile, AWrongCountIsRefused) {
         {"no table", "constexpr int x = 1;\n"},
     };
     for (const auto& c : cases) {
-        const std::string path = ::testing::TempDir() + "weights.h";
+        const std::string path = ::testing::TempDir() + "tchess-" + std::to_string(getpid()) + "-weights.h";
         std::FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(c.text.c_str(), f);
