@@ -567,9 +567,13 @@ def long_game(page, shotdir):
         wk = moves[0][:2]
 
         def risk(m):
+            # A third repetition by the player's own move is certain; one by
+            # the engine's reply only possible: the first is avoided first,
+            # and squares seldom visited keep the kings' pairs new.
             to = m[2:4]
+            own = seen.get((to, bk, "b"), 0)
             third = any(seen.get((to, b, "w"), 0) >= 2 for b in near(bk) | {bk})
-            return (third, seen.get((to, bk, "b"), 0), visits.get(to, 0), m)
+            return (own >= 2, third, visits.get(to, 0), own, m)
         choice = min(moves, key=risk)
         to = choice[2:4]
         if not page.move(choice):
