@@ -177,10 +177,11 @@ TEST(Chess960Console, ReadsOOAndAChess960Position) {
 
 // The console's PGN of a Chess960 game names the variant and its start.
 TEST(Chess960Console, ThePgnNamesTheVariant) {
-    char path[] = "/tmp/tchess-chess960-XXXXXX";
-    const int fd = mkstemp(path);
+    std::string name = ::testing::TempDir() + "tchess-chess960-XXXXXX";
+    const int fd = mkstemp(name.data());
     ASSERT_GE(fd, 0);
     close(fd);
+    const char* path = name.c_str();
     const runresult r = runtchess({"-pS", "--style=strong"}, std::string("variant fischerandom\nsetboard ") + kingonf1 +
                                                "\nO-O\ne8d8\npgn -f " + path + "\nquit\n");
     std::ifstream in(path);
