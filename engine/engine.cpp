@@ -7,22 +7,12 @@
 #include "classic/squaretable.h"
 #include "classic/transtable.h"
 #include "engine/bookplay.h"
+#include "engine/options.h"
 #include "strong/play.h"
 #include "strong/threads.h"
 #include "strong/tt.h"
 
 namespace tchess {
-
-namespace {
-
-bool sameletters(const char* a, size_t n, const char* b) {
-    if (std::strlen(b) != n) return false;
-    for (size_t i = 0; i < n; i++)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
-    return true;
-}
-
-} // namespace
 
 bool readstyle(const char* text, size_t length, playstyle& out) {
     if (sameletters(text, length, "strong")) {

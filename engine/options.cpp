@@ -186,6 +186,8 @@ const option table[] = {
      }},
 };
 
+} // namespace
+
 bool sameletters(const char* a, size_t n, const char* b) {
     if (std::strlen(b) != n) return false;
     for (size_t i = 0; i < n; i++)
@@ -195,7 +197,6 @@ bool sameletters(const char* a, size_t n, const char* b) {
     return true;
 }
 
-} // namespace
 
 const option* optionsbegin() {
     return std::begin(table);

@@ -63,6 +63,9 @@ struct option {
 const option* optionsbegin();
 const option* optionsend();
 
+// Whether the n letters at a spell b, in any letter case.
+bool sameletters(const char* a, size_t n, const char* b);
+
 // The option of this exact name, or nullptr.
 const option* findoption(const char* name, size_t length);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/options.h"
 #include "frontend/input.h"
 
 namespace tchess {
@@ -34,12 +35,7 @@ bool is(const token& t, const char* word) {
 }
 
 bool sameword(const char* a, size_t n, const char* b) {
-    if (std::strlen(b) != n) return false;
-    for (size_t i = 0; i < n; i++)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return sameletters(a, n, b);
 }
 
 bool number(const token& t, int64_t& out) {
